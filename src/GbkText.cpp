@@ -1,0 +1,203 @@
+#include "GbkText.h"
+
+#include <bit>
+#include <cerrno>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
+
+namespace GbkText {
+namespace {
+
+constexpr char32_t Invalid = 0xFFFFFFFF;  // stands for "no character here": gives "?"
+
+// Code points in source order; Invalid for each unusable unit or byte.
+std::u32string DecodeUtf16(std::u16string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      out.push_back(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      out.push_back(Invalid);
+    } else {
+      out.push_back(unit);
+    }
+  }
+  return out;
+}
+
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size;) {
+    const unsigned b = s[i];
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    unsigned length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    char32_t cp = length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+    bool valid = length > 0 && i + length <= size;
+    for (unsigned k = 1; valid && k < length; ++k) {
+      valid = (s[i + k] & 0xC0) == 0x80;
+      cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not characters.
+    if (valid && ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                  (cp >= 0xD800 && cp <= 0xDFFF)))
+      valid = false;
+    if (valid) {
+      out.push_back(cp);
+      i += length;
+    } else {
+      out.push_back(Invalid);
+      ++i;
+    }
+  }
+  return out;
+}
+
+#ifdef _WIN32
+
+std::string Encode(const std::u32string& code_points) {
+  std::wstring wide;
+  wide.reserve(code_points.size());
+  std::string out;
+  auto flush = [&] {
+    if (wide.empty()) return;
+    int n = WideCharToMultiByte(936, 0, wide.data(), int(wide.size()), nullptr, 0, "?", nullptr);
+    std::size_t at = out.size();
+    out.resize(at + n);
+    WideCharToMultiByte(936, 0, wide.data(), int(wide.size()), out.data() + at, n, "?", nullptr);
+    wide.clear();
+  };
+  for (char32_t cp : code_points) {
+    if (cp == Invalid) {
+      flush();
+      out.push_back('?');
+    } else if (cp >= 0x10000) {
+      wide.push_back(wchar_t(0xD800 + ((cp - 0x10000) >> 10)));
+      wide.push_back(wchar_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      wide.push_back(wchar_t(cp));
+    }
+  }
+  flush();
+  return out;
+}
+
+#else
+
+// One conversion descriptor per call: iconv keeps state, and a call is one text.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+// Converts code points to CP936; one "?" for each that it cannot hold.
+std::string Encode(const std::u32string& code_points) {
+  std::string out;
+  Converter converter("CP936", std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE");
+  if (!converter.ok()) return std::string(code_points.size(), '?');
+  out.resize(code_points.size() * 2 + 16);
+  // iconv takes a non-const pointer but only reads the input.
+  char* in = reinterpret_cast<char*>(const_cast<char32_t*>(code_points.data()));
+  std::size_t in_left = code_points.size() * 4;
+  std::size_t written = 0;
+  while (in_left > 0) {
+    char* dest = out.data() + written;
+    std::size_t out_left = out.size() - written;
+    std::size_t r = iconv(converter.get(), &in, &in_left, &dest, &out_left);
+    written = out.size() - out_left;
+    if (r != static_cast<std::size_t>(-1)) break;
+    if (errno == E2BIG) {
+      out.resize(out.size() * 2);
+    } else {  // EILSEQ (also for Invalid) or EINVAL: this code point has no GBK form
+      if (written == out.size()) out.resize(out.size() * 2);
+      out[written++] = '?';
+      in += 4;
+      in_left -= 4;
+    }
+  }
+  out.resize(written);
+  return out;
+}
+
+#endif
+
+}  // namespace
+
+std::string FromUtf16(std::u16string_view text) { return Encode(DecodeUtf16(text)); }
+
+std::string FromUtf8(std::string_view text) { return Encode(DecodeUtf8(text)); }
+
+std::string ToUtf8(std::string_view gbk) {
+  std::string out;
+#ifdef _WIN32
+  // Each byte or pair separately, so that a bad one becomes "?" and the rest is kept.
+  for (std::size_t i = 0; i < gbk.size();) {
+    unsigned char b = static_cast<unsigned char>(gbk[i]);
+    std::size_t length = (b >= 0x81 && b <= 0xFE && i + 1 < gbk.size()) ? 2 : 1;
+    wchar_t wide[2];
+    int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, gbk.data() + i, int(length), wide, 2);
+    if (n <= 0 && length == 2) {
+      length = 1;
+      n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, gbk.data() + i, 1, wide, 2);
+    }
+    if (n <= 0) {
+      out.push_back('?');
+    } else {
+      char utf8[8];
+      int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr);
+      out.append(utf8, m);
+    }
+    i += length;
+  }
+#else
+  Converter converter("UTF-8", "CP936");
+  if (!converter.ok()) return std::string(gbk.size(), '?');
+  out.resize(gbk.size() * 3 + 16);
+  std::string source(gbk);
+  char* in = source.data();
+  std::size_t in_left = source.size();
+  std::size_t written = 0;
+  while (in_left > 0) {
+    char* dest = out.data() + written;
+    std::size_t out_left = out.size() - written;
+    std::size_t r = iconv(converter.get(), &in, &in_left, &dest, &out_left);
+    written = out.size() - out_left;
+    if (r != static_cast<std::size_t>(-1)) break;
+    if (errno == E2BIG) {
+      out.resize(out.size() * 2);
+    } else {  // EILSEQ or a cut pair at the end (EINVAL): one byte becomes "?"
+      if (written == out.size()) out.resize(out.size() * 2);
+      out[written++] = '?';
+      ++in;
+      --in_left;
+    }
+  }
+  out.resize(written);
+#endif
+  return out;
+}
+
+}  // namespace GbkText
