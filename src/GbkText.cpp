@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -32,38 +34,27 @@ std::u32string DecodeUtf16(std::u16string_view text) {
   return out;
 }
 
-std::u32string DecodeUtf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  for (std::size_t i = 0; i < size;) {
-    const unsigned b = s[i];
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    unsigned length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    char32_t cp = length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
-    bool valid = length > 0 && i + length <= size;
-    for (unsigned k = 1; valid && k < length; ++k) {
-      valid = (s[i + k] & 0xC0) == 0x80;
-      cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF are not characters.
-    if (valid && ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                  (cp >= 0xD800 && cp <= 0xDFFF)))
-      valid = false;
-    if (valid) {
-      out.push_back(cp);
-      i += length;
-    } else {
-      out.push_back(Invalid);
-      ++i;
-    }
+// Decodes the sequence that starts at s[i] (a byte 0x80 or more) and advances i past it; a
+// byte that starts no valid sequence gives Invalid and advances by one.
+char32_t DecodeUtf8At(const unsigned char* s, std::size_t size, std::size_t& i) {
+  const unsigned b = s[i];
+  const unsigned length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  char32_t cp = length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+  bool valid = length > 0 && i + length <= size;
+  for (unsigned k = 1; valid && k < length; ++k) {
+    valid = (s[i + k] & 0xC0) == 0x80;
+    cp = (cp << 6) | (s[i + k] & 0x3F);
   }
-  return out;
+  // Overlong forms, surrogates and code points past U+10FFFF are not characters.
+  if (valid && ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                (cp >= 0xD800 && cp <= 0xDFFF)))
+    valid = false;
+  if (!valid) {
+    ++i;
+    return Invalid;
+  }
+  i += length;
+  return cp;
 }
 
 #ifdef _WIN32
@@ -144,11 +135,111 @@ std::string Encode(const std::u32string& code_points) {
 
 #endif
 
+// GBK form of each BMP code point, asked of the platform's converter once: a value below
+// 0x100 is one byte, a larger one a lead and a trail byte. Unmapped becomes "?"; a code point
+// whose answer the table cannot hold (none, or more than two bytes) is Asked again each time.
+constexpr std::uint16_t Unmapped = 0xFFFF;
+constexpr std::uint16_t Asked = 0xFFFE;
+
+std::vector<std::uint16_t> BuildBmpTable() {
+  std::vector<std::uint16_t> table(0x10000, Unmapped);
+  for (char32_t cp = 0; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;  // never looked up: not characters
+    const std::string gbk = Encode(std::u32string(1, cp));
+    const auto byte = [&gbk](std::size_t k) { return static_cast<unsigned char>(gbk[k]); };
+    if (gbk.size() == 1 && (byte(0) != '?' || cp == U'?')) {  // Encode also answers "?" when it cannot
+      table[cp] = byte(0);
+    } else if (gbk.size() == 2 && byte(0) != 0) {
+      table[cp] = static_cast<std::uint16_t>(byte(0) << 8 | byte(1));
+    } else if (gbk != "?") {
+      table[cp] = Asked;
+    }
+  }
+  return table;
+}
+
+const std::uint16_t* BmpTable() {
+  static const std::vector<std::uint16_t> table = BuildBmpTable();
+  return table.data();
+}
+
+// Writes code points through the table into a buffer that the caller sizes for what is still
+// to come (a code point the table answers takes at most as many bytes in GBK as in UTF-8, and
+// at most two bytes per UTF-16 unit); the others (past the BMP, where GBK holds nothing but the converter still
+// decides) go to the converter in runs.
+class Encoder {
+ public:
+  Encoder(std::string& out, std::size_t room) : out_(out), table_(BmpTable()) {
+    out_.resize(room + 16);
+    dest_ = out_.data();
+  }
+
+  void Add(char32_t cp, std::size_t room_left) {
+    const std::uint16_t code = cp < 0x10000 ? table_[cp] : cp == Invalid ? Unmapped : Asked;
+    if (code == Asked) {
+      asked_.push_back(cp);
+      return;
+    }
+    if (!asked_.empty()) Flush(room_left);
+    if (code < 0x100) {
+      *dest_++ = static_cast<char>(code);
+    } else if (code == Unmapped) {
+      *dest_++ = '?';
+    } else {
+      dest_[0] = static_cast<char>(code >> 8);
+      dest_[1] = static_cast<char>(code & 0xFF);
+      dest_ += 2;
+    }
+  }
+
+  void Flush(std::size_t room_left) {
+    if (asked_.empty()) return;
+    const std::string gbk = Encode(asked_);
+    asked_.clear();
+    std::size_t written = static_cast<std::size_t>(dest_ - out_.data());
+    if (written + gbk.size() + room_left + 16 > out_.size()) out_.resize(written + gbk.size() + room_left + 16);
+    dest_ = out_.data() + written;
+    for (char c : gbk) *dest_++ = c;
+  }
+
+  void Finish() {
+    Flush(0);
+    out_.resize(static_cast<std::size_t>(dest_ - out_.data()));
+  }
+
+ private:
+  std::string& out_;
+  const std::uint16_t* table_;
+  char* dest_;
+  std::u32string asked_;
+};
+
 }  // namespace
 
-std::string FromUtf16(std::u16string_view text) { return Encode(DecodeUtf16(text)); }
+std::string FromUtf16(std::u16string_view text) {
+  std::string out;
+  Encoder encoder(out, text.size() * 2);
+  std::size_t units_left = text.size();
+  for (char32_t cp : DecodeUtf16(text)) {
+    units_left -= (cp != Invalid && cp >= 0x10000) ? 2 : 1;
+    encoder.Add(cp, units_left * 2);
+  }
+  encoder.Finish();
+  return out;
+}
 
-std::string FromUtf8(std::string_view text) { return Encode(DecodeUtf8(text)); }
+std::string FromUtf8(std::string_view text) {
+  std::string out;
+  Encoder encoder(out, text.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size;) {
+    const char32_t cp = s[i] < 0x80 ? s[i++] : DecodeUtf8At(s, size, i);
+    encoder.Add(cp, size - i);
+  }
+  encoder.Finish();
+  return out;
+}
 
 std::string ToUtf8(std::string_view gbk) {
   std::string out;

@@ -1,0 +1,275 @@
+// hanzi2pinyin: a filter that writes the pinyin of each input line as one output line.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "IMCodeUtf8.h"
+
+namespace {
+
+using IMCode::PinyinStream;
+using IMCode::TextEncoding;
+
+constexpr const char* Program = "hanzi2pinyin";
+
+constexpr const char* HelpText =
+    "Usage: hanzi2pinyin [OPTION]... [FILE]...\n"
+    "Writes the toneless pinyin of each line of the FILEs to standard output, one output line\n"
+    "per input line. With no FILE, or when FILE is -, reads standard input.\n"
+    "\n"
+    "  --gbk               the input is GBK bytes (default: UTF-8)\n"
+    "  --initials          write the first letter of each syllable only\n"
+    "  --question-marks    write \"?\" for a character without a reading\n"
+    "  --keep-symbols      keep punctuation and other characters, in the input's encoding\n"
+    "  --max-length N      cut each output line to N bytes (default: no limit)\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and exit\n"
+    "\n"
+    "A character that GBK cannot hold, and a byte that is not UTF-8, count as \"?\".\n"
+    "Exit status: 0 on success, 1 when a file could not be read or the output not written,\n"
+    "2 on a usage error.\n";
+
+struct Settings {
+  TextEncoding encoding = TextEncoding::Utf8;
+  IMCode::PinyinOptions options = IMCode::poFullSyllable;
+  std::size_t max_length = std::numeric_limits<std::size_t>::max();
+  std::vector<std::string> files;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+std::optional<std::size_t> ParseLength(std::string_view text) {
+  std::size_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+// Settings, or the exit status when the command line asks for no conversion.
+std::variant<Settings, int> ParseCommandLine(int argc, char** argv) {
+  Settings settings;
+  bool options_done = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (options_done || arg == "-" || !arg.starts_with("-")) {
+      settings.files.emplace_back(arg);
+    } else if (arg == "--") {
+      options_done = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(HelpText, stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("%s %s\n", Program, TOLVIA_VERSION);
+      return 0;
+    } else if (arg == "--gbk") {
+      settings.encoding = TextEncoding::Gbk;
+    } else if (arg == "--initials") {
+      settings.options &= ~IMCode::poFullSyllable;
+    } else if (arg == "--question-marks") {
+      settings.options |= IMCode::poQuestionMark;
+    } else if (arg == "--keep-symbols") {
+      settings.options |= IMCode::poKeepSymbols;
+    } else if (arg == "--max-length" || arg.starts_with("--max-length=")) {
+      std::string_view value;
+      if (arg.starts_with("--max-length=")) {
+        value = arg.substr(std::strlen("--max-length="));
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      } else {
+        throw UsageError{"--max-length needs a number"};
+      }
+      const std::optional<std::size_t> length = ParseLength(value);
+      if (!length) throw UsageError{"--max-length needs a whole number of bytes, 0 or more, not '" + std::string(value) + "'"};
+      settings.max_length = *length;
+    } else {
+      throw UsageError{"unknown option '" + std::string(arg) + "'"};
+    }
+  }
+  if (settings.files.empty()) settings.files.emplace_back("-");
+  return settings;
+}
+
+// Standard output, written in large blocks; a failed write ends the program.
+class Output {
+ public:
+  ~Output() { Flush(); }
+
+  void Write(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > Capacity) Flush();
+    if (bytes.size() >= Capacity) {
+      WriteAll(bytes);
+    } else {
+      buffer_.append(bytes);
+    }
+  }
+
+  void Flush() {
+    WriteAll(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t Capacity = 64 * 1024;
+
+  static void WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        std::fprintf(stderr, "%s: cannot write the output: %s\n", Program, std::strerror(n < 0 ? errno : EIO));
+        std::_Exit(1);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  std::string buffer_;
+};
+
+// Converts one input, line by line. A line break (LF, or CR LF) is copied as it stands and
+// never reaches the converter; a line can be of any length.
+class LineFilter {
+ public:
+  LineFilter(const Settings& settings, Output& output)
+      : stream_(settings.encoding, settings.options, settings.max_length), output_(output) {}
+
+  void Feed(std::string_view block) {
+    if (block.empty()) return;
+    if (pending_cr_) {
+      pending_cr_ = false;
+      if (block.front() == '\n') {
+        EndLine("\r\n");
+        block.remove_prefix(1);
+      } else {
+        FeedLine("\r");
+      }
+    }
+    for (;;) {
+      const std::size_t newline = block.find('\n');
+      if (newline == std::string_view::npos) break;
+      std::string_view line = block.substr(0, newline);
+      const bool crlf = line.ends_with('\r');
+      if (crlf) line.remove_suffix(1);
+      FeedLine(line);
+      EndLine(crlf ? "\r\n" : "\n");
+      block.remove_prefix(newline + 1);
+    }
+    if (block.ends_with('\r')) {
+      pending_cr_ = true;
+      block.remove_suffix(1);
+    }
+    FeedLine(block);
+  }
+
+  // The input has ended. Returns whether its last line had no line break.
+  bool Finish() {
+    if (pending_cr_) {
+      pending_cr_ = false;
+      FeedLine("\r");
+    }
+    const bool unterminated = line_open_;
+    if (line_open_) EndLine("");
+    return unterminated;
+  }
+
+ private:
+  void FeedLine(std::string_view bytes) {
+    if (bytes.empty()) return;
+    line_open_ = true;
+    stream_.Feed(bytes);
+    Drain();
+  }
+
+  void EndLine(std::string_view line_break) {
+    stream_.Finish();
+    Drain();
+    output_.Write(line_break);
+    line_open_ = false;
+  }
+
+  void Drain() {
+    std::string& converted = stream_.Output();
+    output_.Write(converted);
+    converted.clear();
+  }
+
+  PinyinStream stream_;
+  Output& output_;
+  bool pending_cr_ = false;
+  bool line_open_ = false;
+};
+
+std::string Describe(const std::string& file) { return file == "-" ? "standard input" : "'" + file + "'"; }
+
+// Converts one file, or standard input for "-". Returns false, having said why, when it cannot
+// be read to its end.
+bool ConvertFile(const std::string& file, const Settings& settings, Output& output, bool& unterminated) {
+  const bool is_stdin = file == "-";
+  const int fd = is_stdin ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", Program, Describe(file).c_str(), std::strerror(errno));
+    return false;
+  }
+  LineFilter filter(settings, output);
+  std::vector<char> block(256 * 1024);
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      std::fprintf(stderr, "%s: cannot read %s: %s\n", Program, Describe(file).c_str(), std::strerror(errno));
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    filter.Feed(std::string_view(block.data(), static_cast<std::size_t>(n)));
+  }
+  unterminated = filter.Finish();
+  if (!is_stdin) ::close(fd);
+  return ok;
+}
+
+int Run(const Settings& settings) {
+  Output output;
+  bool all_read = true;
+  bool unterminated = false;
+  for (const std::string& file : settings.files) {
+    // Lines of two inputs never run together.
+    if (unterminated) output.Write("\n");
+    unterminated = false;
+    if (!ConvertFile(file, settings, output, unterminated)) all_read = false;
+  }
+  output.Flush();
+  return all_read ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::variant<Settings, int> parsed = ParseCommandLine(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    return Run(std::get<Settings>(parsed));
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "%s: %s (see %s --help)\n", Program, error.message.c_str(), Program);
+    return 2;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: out of memory\n", Program);
+    return 1;
+  }
+}

@@ -1,0 +1,185 @@
+// The hanzi2pinyin program, run as users run it: arguments, standard input, files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GbkText.h"
+#include "IMCodeUtf8.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class Hanzi2Pinyin : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "hanzi2pinyin-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  // Runs the program with these arguments and this standard input.
+  Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
+    const std::string in = WriteFile("stdin", input), out = dir_ + "/stdout", err = dir_ + "/stderr";
+    std::vector<char*> argv;
+    std::string program = HANZI2PINYIN;
+    argv.push_back(program.data());
+    std::vector<std::string> copies(args);
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (!freopen(in.c_str(), "rb", stdin) || !freopen(out.c_str(), "wb", stdout) || !freopen(err.c_str(), "wb", stderr))
+        _exit(125);
+      execv(argv[0], argv.data());
+      _exit(126);
+    }
+    Outcome outcome;
+    int wstatus = 0;
+    if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);
+    outcome.out = ReadFile(out);
+    outcome.err = ReadFile(err);
+    return outcome;
+  }
+
+  std::string dir_;
+};
+
+struct FilterCase {
+  std::vector<std::string> args;
+  std::string input;
+  std::string expected;
+};
+
+TEST_F(Hanzi2Pinyin, ConvertsEachLineOfStandardInput) {
+  const FilterCase cases[] = {
+      {{}, "汉字转拼音\n我爱北京天安门\n", "han zi zhuan pin yin\nwo ai bei jing tian an men\n"},
+      {{}, "中\r\n文\r\n", "zhong\r\nwen\r\n"},  // line breaks stay as they were
+      {{}, "\n\n中\n\n", "\n\nzhong\n\n"},
+      {{}, "中文", "zhong wen"},                 // a last line without a break keeps none
+      {{}, "", ""},
+      {{}, "中\r文\n", "zhong wen\n"},           // a lone CR is inside the line: dropped
+      {{"-"}, "abc 中文, def!\n", "abczhong wen def\n"},
+      {{"--initials"}, "汉字转拼音\n", "h z z p y\n"},
+      {{"--question-marks"}, "中佛文\n", "zhong ? wen\n"},
+      {{}, "中佛文\n", "zhong  wen\n"},
+      {{"--keep-symbols"}, "abc 中文, def!\n", "abc zhong wen , def!\n"},
+      {{"--keep-symbols"}, "价格10€，完\n", "jia ge 10€, wan\n"},  // kept characters come back as UTF-8
+      {{"--initials", "--question-marks", "--keep-symbols"}, "中佛，\n", "z ? ,\n"},
+      {{"--max-length", "6"}, "中文\n中文\n", "zhong\nzhong\n"},   // the limit is per line
+      {{"--max-length=2"}, "中文\n", "zh\n"},
+      {{"--max-length", "0"}, "中文\n中\n", "\n\n"},
+      {{"--max-length", "18446744073709551615"}, "中文\n", "zhong wen\n"},
+      {{}, "中\xFF文\n", "zhong wen\n"},                        // not UTF-8: "?", dropped
+      {{"--keep-symbols"}, "中\xFF文\xE4\xB8\n", "zhong ?wen ??\n"},  // kept as "?"
+      {{"--keep-symbols"}, "中😀한\n", "zhong ??\n"},           // not in GBK
+      {{"--", "-"}, "中\n", "zhong\n"},
+  };
+  for (const FilterCase& c : cases) {
+    const Outcome outcome = Run(c.args, c.input);
+    EXPECT_EQ(outcome.status, 0) << c.input;
+    EXPECT_EQ(outcome.out, c.expected) << c.input;
+    EXPECT_EQ(outcome.err, "") << c.input;
+  }
+}
+
+TEST_F(Hanzi2Pinyin, ReadsGbkBytesAsTheyStand) {
+  const std::string gbk = GbkText::FromUtf8("汉字转拼音，中文\r\n") + "\xD6" "1\xFF\n";
+  const FilterCase cases[] = {
+      {{"--gbk"}, gbk, "han zi zhuan pin yin  zhong wen\r\n1\n"},
+      {{"--gbk", "--keep-symbols"}, gbk, "han zi zhuan pin yin , zhong wen\r\n\xD6" "1\xFF\n"},  // kept bytes stay GBK
+      {{"--gbk", "--question-marks"}, "\xB7\xF0\xFF\x40\n", "? ?\n"},
+  };
+  for (const FilterCase& c : cases) {
+    const Outcome outcome = Run(c.args, c.input);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, c.expected);
+  }
+}
+
+TEST_F(Hanzi2Pinyin, ConvertsTheNamedFilesInOrder) {
+  const std::string a = WriteFile("a.txt", "中\n"), b = WriteFile("b.txt", "文"), c = WriteFile("c.txt", "汉\n");
+  const Outcome outcome = Run({a, "-", b, c}, "字\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, "zhong\nzi\nwen\nhan\n");  // lines of two files never run together
+}
+
+TEST_F(Hanzi2Pinyin, AFileThatCannotBeReadIsNamedAndTheOthersAreConverted) {
+  const std::string good = WriteFile("good.txt", "中文\n"), missing = dir_ + "/missing.txt";
+  const Outcome outcome = Run({good, missing, dir_, good});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "zhong wen\nzhong wen\n");
+  EXPECT_NE(outcome.err.find("missing.txt"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("No such file"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("'" + dir_ + "'"), std::string::npos) << outcome.err;  // a directory cannot be read
+}
+
+TEST_F(Hanzi2Pinyin, UsageErrorsGiveOneLineAndStatusTwo) {
+  const std::vector<std::vector<std::string>> usages = {
+      {"--bogus"}, {"-x"}, {"--max-length"}, {"--max-length", "abc"}, {"--max-length", "-3"},
+      {"--max-length=", "x"}, {"--max-length", "99999999999999999999999"}, {"--max-length", "5k"}};
+  for (const auto& args : usages) {
+    const Outcome outcome = Run(args, "中\n");
+    EXPECT_EQ(outcome.status, 2) << args[0];
+    EXPECT_EQ(outcome.out, "") << args[0];
+    ASSERT_FALSE(outcome.err.empty()) << args[0];
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("hanzi2pinyin: ", 0), 0u) << outcome.err;
+  }
+}
+
+TEST_F(Hanzi2Pinyin, HelpAndVersion) {
+  const Outcome help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--gbk", "--initials", "--question-marks", "--keep-symbols", "--max-length"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  const Outcome version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("hanzi2pinyin ") + TOLVIA_TEST_VERSION + "\n");
+}
+
+// A line of several megabytes goes through in pieces; the result is that of the whole line.
+TEST_F(Hanzi2Pinyin, ConvertsAMultiMegabyteLine) {
+  std::string line;
+  while (line.size() < (5u << 20)) line += "中佛文，ab 1\r€😀\xFF\xE4\xB8";
+  const std::string input = "  " + line + "\n中\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--keep-symbols", "--question-marks"}}) {
+    const IMCode::PinyinOptions options = args.empty() ? 1 : 7;
+    const Outcome outcome = Run(args, input);
+    EXPECT_EQ(outcome.status, 0);
+    const std::string expected = IMCode::HanziToPinyinUtf8("  " + line, options, INT_MAX) + "\nzhong\n";
+    ASSERT_GT(expected.size(), 2u << 20);
+    EXPECT_TRUE(outcome.out == expected) << "output of " << outcome.out.size() << " bytes differs";
+  }
+  const std::string gbk = GbkText::FromUtf8(line);
+  const Outcome outcome = Run({"--gbk", "--keep-symbols", "--max-length", "3000000"}, gbk + "\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(outcome.out == IMCode::HanziToPinyin(gbk, 5, 3000000) + "\n") << "GBK output differs";
+}
+
+}  // namespace
