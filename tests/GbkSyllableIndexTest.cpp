@@ -1,8 +1,11 @@
 // The constant tables: the syllable list, the symbol texts and the whole GBK index.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "IMCode.h"
 
@@ -95,6 +98,49 @@ TEST(GbkSyllableIndex, NamesOnlyUsableSyllablesAndLeavesNonIdeographsZero) {
   EXPECT_EQ(gb2312_read, 6760u);
   // GB2312's last row ends at F7FE; D7FA..D7FE are unassigned.
   for (unsigned code = 0xD7FA; code <= 0xD7FE; ++code) EXPECT_EQ(Cell(code), 0u) << std::hex << code;
+}
+
+
+// Characters with several readings carry their everyday one, including some whose first Unihan
+// reading is a rarer one (地 de, 著 zhe, 拓 ta, 咳 hai), and some where GB2312's pinyin order
+// would place them under a rarer one (着 zhuo, 还 huan, 什 shi, 曾 zeng).
+TEST(GbkSyllableIndex, ReadsCommonCharactersTheEverydayWay) {
+  const struct {
+    unsigned code;
+    const char* syllable;
+  } cells[] = {
+      {0xB5D8, "di"},  {0xD6F8, "zhu"}, {0xCDD8, "tuo"},  {0xBFC8, "ke"},   {0xB5C4, "de"},
+      {0xD7C5, "zhe"}, {0xBBB9, "hai"}, {0xCAB2, "shen"}, {0xD4F8, "ceng"},
+  };
+  for (const auto& cell : cells) {
+    const unsigned number = Cell(cell.code);
+    ASSERT_NE(number, 0u) << std::hex << cell.code;
+    EXPECT_EQ(Text(Syllable(number)), cell.syllable) << std::hex << cell.code;
+  }
+}
+
+// GB2312's first level (B0A1..D7F9) is sorted by pinyin (u-umlaut as u, after it on a tie), so
+// all but a few dozen of its cells form one non-decreasing run of syllables.
+TEST(GbkSyllableIndex, FollowsTheFirstLevelPinyinOrderButForAFewDozen) {
+  using Key = std::pair<std::string, std::string>;  // (u-umlaut as u, as written)
+  std::vector<Key> keys;
+  for (unsigned code = 0xB0A1; code <= 0xD7F9; ++code) {
+    if ((code & 0xFF) < 0xA1 || (code & 0xFF) == 0xFF) continue;
+    const unsigned number = Cell(code);
+    if (number == 0) continue;
+    std::string text = Text(Syllable(number));
+    std::string key = text;
+    std::replace(key.begin(), key.end(), 'v', 'u');
+    keys.emplace_back(key, text);
+  }
+  std::vector<Key> tails;  // tails[i]: least last key of an in-order run of i + 1 cells
+  for (const Key& key : keys) {
+    auto at = std::upper_bound(tails.begin(), tails.end(), key);
+    if (at == tails.end()) tails.push_back(key);
+    else *at = key;
+  }
+  EXPECT_EQ(keys.size(), 3753u);  // the level's 3755 characters but 佛 and 给
+  EXPECT_LE(keys.size() - tails.size(), 60u);
 }
 
 }  // namespace

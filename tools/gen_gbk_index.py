@@ -1,13 +1,22 @@
 #!/usr/bin/env python3
 """Generates src/GbkSyllableIndex.cpp: one syllable number for every GBK double-byte code.
 
-Each CJK ideograph of GBK gets one toneless reading from the Unihan database, written as an
-entry of the syllable list in src/IMCode.h; every other code gets 0.
+Each CJK ideograph of GBK gets one toneless reading, written as an entry of the syllable list in
+src/IMCode.h; every other code gets 0. A rule names the sources asked for a character's reading,
+in order, joined by "+"; the Unihan field order is always the last resort:
 
-    tools/gen_gbk_index.py [--unihan FILE] [--output FILE]   write the table, print a summary
-    tools/gen_gbk_index.py --check FILE                      exit 1 if FILE differs, 77 if no data
+    unihan    Unihan fields kMandarin, kHanyuPinlu, kTGHZ2013, kXHC1983, kHanyuPinyin, in that order
+    pinlu     kHanyuPinlu's most frequent reading (a count from a corpus of modern texts)
+    gb2312    the syllable that the place of a GB2312 first-level character (B0A1..D7F9, sorted by
+              pinyin) gives it; other characters have none
+    gopinyin  the first reading of go-pinyin's curated pinyin_dict.go (Debian package
+              golang-github-mozillazg-go-pinyin-dev, MIT licence), read here only
 
-Python 3 standard library only.
+    tools/gen_gbk_index.py [--rule RULE] [--output FILE]   write the table, print a summary
+    tools/gen_gbk_index.py [--rule RULE] --check FILE      exit 1 if FILE differs, 77 if no data
+
+The default rule is the one the committed table is made with; bench/accuracy.py measures the
+rules. Python 3 standard library only.
 """
 
 import argparse
@@ -20,6 +29,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 DEFAULT_UNIHAN = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
+DEFAULT_GOPINYIN = Path("/usr/share/gocode/src/github.com/mozillazg/go-pinyin/pinyin_dict.go")
 DEFAULT_OUTPUT = ROOT / "src" / "GbkSyllableIndex.cpp"
 HEADER = ROOT / "src" / "IMCode.h"
 
@@ -136,15 +146,139 @@ def candidates(fields):
             yield toneless(reading)
 
 
-def pick_unihan_order(code_point, unihan, numbers):
-    """The first candidate that the list spells wins; fo or gei first means no reading."""
-    found = list(candidates(unihan.get(code_point, {})))
-    if found and found[0] in NO_SYLLABLE:
+def load_gopinyin(path):
+    """{code point: [readings in the file's order]} from go-pinyin's pinyin_dict.go."""
+    text = path.read_text(encoding="utf-8")
+    entries = re.findall(r'0x([0-9A-Fa-f]+): "([^"]*)"', text)
+    if not entries:
+        raise ValueError(f"{path}: no entries of the form 0xXXXX: \"reading,...\"")
+    return {int(code, 16): [toneless(reading) for reading in value.split(",")] for code, value in entries}
+
+
+def gopinyin_version(path):
+    match = re.search(r'Version\s*=\s*"([^"]+)"', (path.parent / "pinyin.go").read_text(encoding="utf-8")) \
+        if (path.parent / "pinyin.go").exists() else None
+    return match.group(1) if match else "unknown"
+
+
+def settle(readings, numbers):
+    """The number of the first reading that the list spells, 0 when the first is fo or gei,
+    None when the list spells none of them."""
+    readings = list(readings)
+    if readings and readings[0] in NO_SYLLABLE:
         return 0
-    for reading in found:
+    for reading in readings:
         if reading in numbers:
             return numbers[reading]
-    return 0
+    return None
+
+
+def pick_unihan_order(code_point, unihan, numbers):
+    """The first candidate that the list spells wins; fo or gei first means no reading."""
+    number = settle(candidates(unihan.get(code_point, {})), numbers)
+    return number or 0
+
+
+def gb2312_level1_codes():
+    """GB2312's first level, B0A1..D7F9, in code order (which is pinyin order)."""
+    return [(lead, trail) for lead in range(0xB0, 0xD8) for trail in range(0xA1, 0xFF)
+            if (lead, trail) <= (0xD7, 0xF9)]
+
+
+def order_key(word):
+    """Where a syllable sorts in GB2312's first level: u-umlaut as u, after it on a tie."""
+    return (word.replace("v", "u"), word)
+
+
+def in_order_run(keys):
+    """Indexes of a longest non-decreasing subsequence of keys (None entries never take part)."""
+    tails, tail_index, previous = [], [], [None] * len(keys)
+    for i, key in enumerate(keys):
+        if key is None:
+            continue
+        at = bisect.bisect_right(tails, key)
+        previous[i] = tail_index[at - 1] if at else None
+        tails[at:at + 1] = [key]
+        tail_index[at:at + 1] = [i]
+    run, i = [], tail_index[-1] if tail_index else None
+    while i is not None:
+        run.append(i)
+        i = previous[i]
+    return run[::-1]
+
+
+def gb2312_implied(unihan, numbers):
+    """{code point: syllable number} that the pinyin order of GB2312's first level gives.
+
+    The characters whose Unihan reading keeps the order (a longest in-order run) are anchors and
+    read as Unihan says. A character between two anchors of the same syllable takes that
+    syllable; one between two syllables takes the first of its Unihan readings that lies between
+    them, and has no implied reading when none does."""
+    names = {number: word for word, number in numbers.items()}
+    chars = [bytes(code).decode("gbk") for code in gb2312_level1_codes()]
+    picked = [pick_unihan_order(ord(char), unihan, numbers) for char in chars]
+    keys = [order_key(names[number]) if number else None for number in picked]
+    anchors = in_order_run(keys)
+    implied = {}
+    for left, right in zip([None] + anchors, anchors + [None]):
+        if right is not None:
+            implied[ord(chars[right])] = picked[right]
+        low = keys[left] if left is not None else (("",) * 2)
+        high = keys[right] if right is not None else (("~",) * 2)
+        start = left + 1 if left is not None else 0
+        stop = right if right is not None else len(chars)
+        for i in range(start, stop):
+            if low == high:
+                implied[ord(chars[i])] = picked[left]
+                continue
+            for reading in candidates(unihan.get(ord(chars[i]), {})):
+                if reading in numbers and low <= order_key(reading) <= high:
+                    implied[ord(chars[i])] = numbers[reading]
+                    break
+    return implied
+
+
+SOURCES = ("unihan", "pinlu", "gb2312", "gopinyin")
+DEFAULT_RULE = "gopinyin"  # measured best by bench/accuracy.py (docs/benchmarks.md)
+
+
+def parse_rule(rule):
+    names = rule.split("+")
+    for name in names:
+        if name not in SOURCES:
+            raise argparse.ArgumentTypeError(f"unknown source {name!r} in rule {rule!r}; sources: {', '.join(SOURCES)}")
+    if len(set(names)) != len(names):
+        raise argparse.ArgumentTypeError(f"rule {rule!r} names a source twice")
+    return names
+
+
+def make_pick(rule, unihan, numbers, gopinyin=None):
+    """pick(code point, unihan, numbers) -> syllable number for a rule such as "gopinyin+pinlu"."""
+    sources = parse_rule(rule)
+    implied = gb2312_implied(unihan, numbers) if "gb2312" in sources else {}
+    if "gopinyin" in sources and gopinyin is None:
+        raise ValueError("rule needs go-pinyin's pinyin_dict.go")
+
+    def readings(source, code_point):
+        if source == "unihan":
+            return list(candidates(unihan.get(code_point, {})))
+        if source == "pinlu":
+            return [toneless(reading) for reading in unihan.get(code_point, {}).get("kHanyuPinlu", ())]
+        if source == "gopinyin":
+            return gopinyin.get(code_point, [])
+        return []
+
+    def pick(code_point, unihan, numbers):
+        for source in sources + ["unihan"]:
+            if source == "gb2312":
+                number = implied.get(code_point)
+            else:
+                number = settle(readings(source, code_point), numbers)
+            if number is not None:
+                return number
+        return 0
+
+    return pick
 
 
 def is_ideograph(char):
@@ -227,16 +361,11 @@ def summary(cells, ideographs, pinned, names):
         f" GBK/3 {sum(1 for key in ideographs if not cells[key] and gbk3(*key))},"
         f" GBK/4 {sum(1 for key in ideographs if not cells[key] and gbk4(*key))})",
     ]
-    # GB2312's first level is ordered by pinyin (u-umlaut sorting as u, after it on a tie), so
-    # the cells that keep that order form its longest non-decreasing run; the rest read otherwise.
-    level1 = [(lead, trail) for lead in range(0xB0, 0xD8) for trail in range(0xA1, 0xFF)
-              if (lead, trail) <= (0xD7, 0xF9) and cells[(lead, trail)]]
-    keys = [(names[cells[key]].replace("v", "u"), names[cells[key]]) for key in level1]
-    tails = []
-    for k in keys:
-        i = bisect.bisect_right(tails, k)
-        tails[i:i + 1] = [k]
-    lines.append(f"GB2312 level-1 characters off their place in the pinyin order: {len(keys) - len(tails)}")
+    # GB2312's first level is ordered by pinyin, so the cells that keep that order form its
+    # longest non-decreasing run; the rest read otherwise.
+    level1 = [key for key in gb2312_level1_codes() if cells[key]]
+    keys = [order_key(names[cells[key]]) for key in level1]
+    lines.append(f"GB2312 level-1 characters off their place in the pinyin order: {len(keys) - len(in_order_run(keys))}")
     lines.append(f"cells pinned against the data: {len(pinned)}")
     for code, was, now in pinned:
         lines.append(f"  {code:04X} {bytes((code >> 8, code & 0xFF)).decode('gbk')}:"
@@ -244,22 +373,49 @@ def summary(cells, ideographs, pinned, names):
     return "\n".join(lines)
 
 
+class MissingData(Exception):
+    """A data file that the rule needs is not installed."""
+
+
+def generate(rule=DEFAULT_RULE, unihan_path=DEFAULT_UNIHAN, gopinyin_path=DEFAULT_GOPINYIN):
+    """(cells, ideographs, pinned, names, source note) for a rule; raises MissingData."""
+    sources = parse_rule(rule)
+    if not unihan_path.exists():
+        raise MissingData(f"no Unihan data at {unihan_path} (Debian package unicode-data)")
+    if "gopinyin" in sources and not gopinyin_path.exists():
+        raise MissingData(f"rule {rule} needs {gopinyin_path} (Debian package golang-github-mozillazg-go-pinyin-dev)")
+    numbers = read_syllables()
+    names = {number: word for word, number in numbers.items()}
+    unihan = load_unihan(unihan_path)
+    note = f"Unihan_Readings.txt (Unicode {unihan_version(unihan_path)})"
+    gopinyin = None
+    if "gopinyin" in sources:
+        gopinyin = load_gopinyin(gopinyin_path)
+        note += f" and go-pinyin {gopinyin_version(gopinyin_path)} pinyin_dict.go"
+    cells, ideographs, pinned = build(unihan, numbers, make_pick(rule, unihan, numbers, gopinyin))
+    return cells, ideographs, pinned, names, f"{note}, rule {rule}"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--rule", type=str, default=DEFAULT_RULE,
+                        help=f"sources joined by '+', from {', '.join(SOURCES)} (default {DEFAULT_RULE})")
     parser.add_argument("--unihan", type=Path, default=DEFAULT_UNIHAN)
+    parser.add_argument("--gopinyin", type=Path, default=DEFAULT_GOPINYIN, help="go-pinyin's pinyin_dict.go")
     parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
     parser.add_argument("--check", type=Path, metavar="FILE", help="compare FILE with a fresh table")
     args = parser.parse_args()
+    try:
+        parse_rule(args.rule)
+    except argparse.ArgumentTypeError as error:
+        parser.error(str(error))
 
-    if not args.unihan.exists():
-        print(f"gen_gbk_index: no Unihan data at {args.unihan} (Debian package unicode-data)", file=sys.stderr)
+    try:
+        cells, ideographs, pinned, names, note = generate(args.rule, args.unihan, args.gopinyin)
+    except MissingData as missing:
+        print(f"gen_gbk_index: {missing}", file=sys.stderr)
         return 77 if args.check else 1
-
-    numbers = read_syllables()
-    names = {number: word for word, number in numbers.items()}
-    unihan = load_unihan(args.unihan)
-    cells, ideographs, pinned = build(unihan, numbers, pick_unihan_order)
-    text = render(cells, f"Unihan_Readings.txt (Unicode {unihan_version(args.unihan)})")
+    text = render(cells, note)
 
     if args.check:
         if args.check.read_text(encoding="utf-8") != text:
