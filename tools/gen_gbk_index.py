@@ -156,8 +156,9 @@ def load_gopinyin(path):
 
 
 def gopinyin_version(path):
-    match = re.search(r'Version\s*=\s*"([^"]+)"', (path.parent / "pinyin.go").read_text(encoding="utf-8")) \
-        if (path.parent / "pinyin.go").exists() else None
+    """go-pinyin's version, from the pinyin.go that sits beside its pinyin_dict.go."""
+    source = path.parent / "pinyin.go"
+    match = re.search(r'Version\s*=\s*"([^"]+)"', source.read_text(encoding="utf-8")) if source.exists() else None
     return match.group(1) if match else "unknown"
 
 
@@ -439,6 +440,9 @@ def main():
     except MissingData as missing:
         print(f"gen_gbk_index: {missing}", file=sys.stderr)
         return 77 if args.check else 1
+    except (OSError, ValueError) as error:
+        print(f"gen_gbk_index: {error}", file=sys.stderr)
+        return 1
     text = render(cells, note, GOPINYIN_NOTICE if "gopinyin" in parse_rule(args.rule) else None)
 
     if args.check:
