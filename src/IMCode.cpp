@@ -1,7 +1,15 @@
 #include "IMCode.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <iterator>
+#include <memory>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace IMCode {
 namespace {
@@ -19,10 +27,10 @@ constexpr bool IsAsciiAlnum(unsigned c) {
 
 // Pieces by syllable number, for one setting of poFullSyllable and poQuestionMark.
 // Slot 0 is the piece of a character without a reading.
-using PieceTable = std::array<Piece, SyllableCount + 1>;
+using SyllablePieceTable = std::array<Piece, SyllableCount + 1>;
 
-constexpr PieceTable MakePieces(bool full_syllable, bool question_mark) {
-  PieceTable table{};
+constexpr SyllablePieceTable MakePieces(bool full_syllable, bool question_mark) {
+  SyllablePieceTable table{};
   table[0] = question_mark ? Piece{{'?', ' '}, 2} : Piece{{' '}, 1};
   for (unsigned number = 1; number <= SyllableCount; ++number) {
     const PinyinSyllable& syllable = Syllable(number);
@@ -37,7 +45,7 @@ constexpr PieceTable MakePieces(bool full_syllable, bool question_mark) {
 }
 
 // Indexed by poFullSyllable | poQuestionMark.
-constexpr std::array<PieceTable, 4> PiecesByOptions = {
+constexpr std::array<SyllablePieceTable, 4> PiecesByOptions = {
     MakePieces(false, false), MakePieces(true, false), MakePieces(false, true), MakePieces(true, true)};
 
 // 1 for the single bytes that pass into the result; indexed by whether poKeepSymbols is set.
@@ -50,17 +58,9 @@ constexpr std::array<std::array<unsigned char, 256>, 2> KeptSingleBytes = [] {
   return kept;
 }();
 
-// Lead bytes whose pairs are not read from the index: the numbered-symbol, full-width and
-// Greek rows have their own rules, and 0xFF lies outside every table.
-constexpr std::array<bool, 256> SpecialLeads = [] {
-  std::array<bool, 256> special{};
-  special[0xA2] = special[0xA3] = special[0xA6] = special[0xFF] = true;
-  return special;
-}();
-
-// Writes the piece of a pair that SpecialLeads marks, or whose trail byte is 0xFF, with its
-// space; returns the number of bytes written (at most 3).
-[[gnu::noinline]] unsigned WriteSpecialPiece(unsigned lead, unsigned trail, PinyinOptions options, char* out) {
+// Writes the piece of a pair in the numbered-symbol, full-width or Greek row, or with a 0xFF
+// byte, with its space; returns the number of bytes written (at most 3).
+constexpr unsigned WriteSpecialPiece(unsigned lead, unsigned trail, PinyinOptions options, char* out) {
   const ShortText* text = nullptr;
   if (lead == 0xA3) {
     unsigned char c = static_cast<unsigned char>(trail - 0x80);
@@ -86,11 +86,123 @@ constexpr std::array<bool, 256> SpecialLeads = [] {
   return length;
 }
 
-// Source bytes converted between checks of the output's room and of MaxLength.
+// Every pair (lead 0x81..0xFF, trail 0x40..0xFF) has a piece number: its syllable number
+// 0..405, or for the rows with rules of their own a number past those, one per trail byte.
+// 0xFF bytes lie outside the index: such a pair has no reading.
+constexpr unsigned CellColumns = 0x100 - 0x40;
+constexpr unsigned CellRows = 0x100 - 0x81;
+constexpr unsigned char RuleRows[] = {0xA2, 0xA3, 0xA6};
+constexpr unsigned RulePieceBase = SyllableCount + 1;
+constexpr unsigned PieceCount = RulePieceBase + std::size(RuleRows) * CellColumns;
+
+constexpr std::size_t CellOf(unsigned lead, unsigned trail) {
+  return std::size_t(lead - 0x81) * CellColumns + (trail - 0x40);
+}
+
+// Built once from GbkSyllableIndex, whose cells the compiler cannot see.
+const std::uint16_t* CellPieces() {
+  static const std::array<std::uint16_t, CellRows * CellColumns> cells = [] {
+    std::array<std::uint16_t, CellRows * CellColumns> table{};
+    for (unsigned lead = 0x81; lead <= 0xFF; ++lead) {
+      for (unsigned trail = 0x40; trail <= 0xFF; ++trail) {
+        std::uint16_t piece = 0;
+        if (lead != 0xFF && trail != 0xFF)
+          piece = GbkSyllableIndex[GbkIndexCell(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))];
+        for (unsigned r = 0; r < std::size(RuleRows); ++r)
+          if (lead == RuleRows[r]) piece = static_cast<std::uint16_t>(RulePieceBase + r * CellColumns + (trail - 0x40));
+        table[CellOf(lead, trail)] = piece;
+      }
+    }
+    return table;
+  }();
+  return cells.data();
+}
+
+// Pieces by piece number, for one setting of the three options.
+using PieceTable = std::array<Piece, PieceCount>;
+
+constexpr PieceTable MakeAllPieces(PinyinOptions options) {
+  PieceTable table{};
+  const Piece* syllables = PiecesByOptions[options & (poFullSyllable | poQuestionMark)].data();
+  for (unsigned number = 0; number <= SyllableCount; ++number) table[number] = syllables[number];
+  for (unsigned r = 0; r < std::size(RuleRows); ++r) {
+    for (unsigned trail = 0x40; trail <= 0xFF; ++trail) {
+      Piece piece{};
+      piece.Length = static_cast<unsigned char>(WriteSpecialPiece(RuleRows[r], trail, options, piece.Text));
+      table[RulePieceBase + r * CellColumns + (trail - 0x40)] = piece;
+    }
+  }
+  return table;
+}
+
+constexpr std::array<PieceTable, 8> AllPiecesByOptions = {MakeAllPieces(0), MakeAllPieces(1), MakeAllPieces(2),
+                                                          MakeAllPieces(3), MakeAllPieces(4), MakeAllPieces(5),
+                                                          MakeAllPieces(6), MakeAllPieces(7)};
+
+// The piece of every pair for one setting of the options, by cell, so that a character
+// costs one load. Each setting's table (195 KB) is built when it is first used.
+using CellPieceTable = std::array<Piece, CellRows * CellColumns>;
+
+std::unique_ptr<CellPieceTable> BuildCellPieceTable(PinyinOptions options) {
+  auto table = std::make_unique<CellPieceTable>();
+  const std::uint16_t* cells = CellPieces();
+  for (std::size_t cell = 0; cell < table->size(); ++cell) (*table)[cell] = AllPiecesByOptions[options][cells[cell]];
+  return table;
+}
+
+template <PinyinOptions Options>
+const Piece* CellPiecesFor() {
+  static const std::unique_ptr<CellPieceTable> table = BuildCellPieceTable(Options);
+  return table->data();
+}
+
+const Piece* PiecesByCell(PinyinOptions options) {
+  switch (options & 7) {
+    case 0: return CellPiecesFor<0>();
+    case 1: return CellPiecesFor<1>();
+    case 2: return CellPiecesFor<2>();
+    case 3: return CellPiecesFor<3>();
+    case 4: return CellPiecesFor<4>();
+    case 5: return CellPiecesFor<5>();
+    case 6: return CellPiecesFor<6>();
+    default: return CellPiecesFor<7>();
+  }
+}
+
+// Single bytes as pieces: the byte itself, of length 1 when it passes into the result.
+using SingleTable = std::array<Piece, 256>;
+constexpr std::array<SingleTable, 2> SinglePieces = [] {
+  std::array<SingleTable, 2> tables{};
+  for (unsigned keep = 0; keep < 2; ++keep)
+    for (unsigned c = 0; c < 256; ++c) tables[keep][c] = Piece{{static_cast<char>(c)}, KeptSingleBytes[keep][c]};
+  return tables;
+}();
+
+// Source bytes converted between checks of the output's room and of MaxLength; the fast
+// paths below may run up to FastPathBytes - 1 bytes past a block.
 constexpr std::size_t BlockBytes = 4096;
+constexpr std::size_t FastPathBytes = 16;
 // Output room a block may need: a pair gives at most 7 bytes, a single byte 1, and each
 // write may spill 8 bytes.
-constexpr std::size_t BlockRoom = BlockBytes / 2 * 7 + 16;
+constexpr std::size_t BlockRoom = (BlockBytes + FastPathBytes) / 2 * 7 + 16;
+
+inline char* Put(char* out, const Piece& piece) {
+  std::memcpy(out, &piece, sizeof piece);
+  return out + piece.Length;
+}
+
+#if defined(__SSE2__) || defined(_M_X64)
+// One bit per byte of s[0..16), set for the bytes 0x81 or more: those that can lead a pair.
+inline unsigned HighBytes(const unsigned char* s) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i high = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(static_cast<char>(0x81))), bytes);
+  return static_cast<unsigned>(_mm_movemask_epi8(high));
+}
+constexpr bool HaveFastPaths = true;
+#else
+inline unsigned HighBytes(const unsigned char*) { return 1; }  // takes neither fast path
+constexpr bool HaveFastPaths = false;
+#endif
 
 }  // namespace
 
@@ -101,33 +213,59 @@ std::string HanziToPinyin(std::string_view Source, PinyinOptions Options, int Ma
 
   const auto* source = reinterpret_cast<const unsigned char*>(Source.data());
   const std::size_t size = Source.size();
-  const Piece* pieces = PiecesByOptions[Options & (poFullSyllable | poQuestionMark)].data();
-  const unsigned char* kept = KeptSingleBytes[(Options & poKeepSymbols) ? 1 : 0].data();
+  const Piece* pair_pieces = PiecesByCell(Options);
+  const Piece* singles = SinglePieces[(Options & poKeepSymbols) ? 1 : 0].data();
 
   std::size_t written = 0;
   std::size_t pos = 0;
+  bool estimated = false;
   // The result only keeps its first max_length bytes, so the walk may stop once it has them.
   while (pos < size && written < max_length) {
-    if (result.size() < written + BlockRoom) result.resize(std::max(result.size() * 2, written + BlockRoom));
+    if (result.size() < written + BlockRoom) {
+      std::size_t want = std::max(result.size() * 2, written + BlockRoom);
+      if (!estimated && pos > 0) {
+        // Room for the rest at the rate of the first block, so that a long text takes one
+        // allocation rather than a chain of doublings.
+        estimated = true;
+        const double rate = double(written) / double(pos);
+        const std::size_t guess = written + std::size_t(rate * 1.05 * double(size - pos)) + BlockRoom;
+        want = std::max(written + BlockRoom, std::min(guess, max_length + BlockRoom));
+      }
+      result.reserve(want);
+      result.resize(want);
+    }
     char* out = result.data() + written;
     const std::size_t block_end = std::min(size, pos + BlockBytes);
     while (pos < block_end) {
+      if (HaveFastPaths && pos + FastPathBytes <= size) {
+        // The window's leading run of possible lead bytes is a run of pairs; a run of lower
+        // bytes is a run of single bytes. Each run is written with straight-line code: every
+        // slot is written, but the output only advances over the slots inside the run.
+        const unsigned high = HighBytes(source + pos);
+        const unsigned high_run = static_cast<unsigned>(std::countr_zero(~high));
+        if (high_run >= 2) {
+          const unsigned pairs = high_run / 2;
+          for (unsigned k = 0; k < pairs; ++k)
+            out = Put(out, pair_pieces[CellOf(source[pos + 2 * k], source[pos + 2 * k + 1])]);
+          pos += 2 * pairs;
+          continue;
+        }
+        if (high_run == 0) {
+          const unsigned low_run = static_cast<unsigned>(std::countr_zero(high | (1u << FastPathBytes)));
+          for (unsigned k = 0; k < low_run; ++k) out = Put(out, singles[source[pos + k]]);
+          pos += low_run;
+          continue;
+        }
+      }
       const unsigned b = source[pos];
       const unsigned n = pos + 1 < size ? source[pos + 1] : 0;
       if (b < 0x81 || n < 0x40) {
-        *out = static_cast<char>(b);
-        out += kept[b];
+        out = Put(out, singles[b]);
         ++pos;
-        continue;
-      }
-      if (SpecialLeads[b] || n == 0xFF) {
-        out += WriteSpecialPiece(b, n, Options, out);
       } else {
-        const Piece& piece = pieces[GbkSyllableIndex[GbkIndexCell(static_cast<unsigned char>(b), static_cast<unsigned char>(n))]];
-        std::memcpy(out, piece.Text, sizeof piece);
-        out += piece.Length;
+        out = Put(out, pair_pieces[CellOf(b, n)]);
+        pos += 2;
       }
-      pos += 2;
     }
     written = static_cast<std::size_t>(out - result.data());
   }
