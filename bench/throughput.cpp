@@ -1,8 +1,8 @@
 // Throughput of the converter beside the memory-bandwidth floor (memcpy) and a general-purpose
 // peer (ICU's Han-Latin transliterator), on the same deterministic text, in one run.
 //
-//   build-dir/bench/throughput_bench --benchmark_repetitions=5 \
-//       --benchmark_out=throughput.json --benchmark_out_format=json
+//   build-dir/bench/throughput_bench --benchmark_repetitions=5
+//       --benchmark_out=throughput.json --benchmark_out_format=json   (one command line)
 //
 // Every figure counts the text in GBK bytes (bytes_per_second), so that all rows measure the
 // same amount of text; the UTF-8 row also reports its own input rate (utf8_bytes_per_second).

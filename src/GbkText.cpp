@@ -3,6 +3,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #ifdef _WIN32
@@ -36,7 +37,7 @@ std::u32string DecodeUtf16(std::u16string_view text) {
 
 // Decodes the sequence that starts at s[i] (a byte 0x80 or more) and advances i past it; a
 // byte that starts no valid sequence gives Invalid and advances by one.
-char32_t DecodeUtf8At(const unsigned char* s, std::size_t size, std::size_t& i) {
+[[gnu::noinline]] char32_t DecodeUtf8At(const unsigned char* s, std::size_t size, std::size_t& i) {
   const unsigned b = s[i];
   const unsigned length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
   char32_t cp = length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
@@ -163,6 +164,26 @@ const std::uint16_t* BmpTable() {
   return table.data();
 }
 
+// Whether the converter keeps every ASCII character as it is, so that runs of ASCII may be
+// copied whole.
+bool KeepsAscii() {
+  static const bool keeps = [] {
+    const std::uint16_t* table = BmpTable();
+    for (char32_t cp = 0; cp < 0x80; ++cp)
+      if (table[cp] != cp) return false;
+    return true;
+  }();
+  return keeps;
+}
+
+// True when none of s[0..16) has its high bit set.
+inline bool Ascii16(const unsigned char* s) {
+  std::uint64_t a, b;
+  std::memcpy(&a, s, 8);
+  std::memcpy(&b, s + 8, 8);
+  return ((a | b) & 0x8080808080808080u) == 0;
+}
+
 // Writes code points through the table into a buffer that the caller sizes for what is still
 // to come (a code point the table answers takes at most as many bytes in GBK as in UTF-8, and
 // at most two bytes per UTF-16 unit); the others (past the BMP, where GBK holds nothing but the converter still
@@ -192,6 +213,13 @@ class Encoder {
     }
   }
 
+  // Bytes that stand for themselves (see KeepsAscii), at most one per unit still to come.
+  void Copy(const unsigned char* bytes, std::size_t n, std::size_t room_left) {
+    if (!asked_.empty()) Flush(room_left + n);
+    std::memcpy(dest_, bytes, n);
+    dest_ += n;
+  }
+
   void Flush(std::size_t room_left) {
     if (asked_.empty()) return;
     const std::string gbk = Encode(asked_);
@@ -214,6 +242,31 @@ class Encoder {
   std::u32string asked_;
 };
 
+// The code point at s[i] and the number of bytes it takes; returned by value so that the
+// caller's position can stay in a register.
+struct Decoded {
+  char32_t cp;
+  std::size_t length;
+};
+
+inline Decoded NextCodePoint(const unsigned char* s, std::size_t size, std::size_t i) {
+  const unsigned b = s[i];
+  if (b < 0x80) return {b, 1};
+  // Three-byte sequences (all of GBK's Chinese) decoded in line; the rest in general.
+  if ((b & 0xF0) == 0xE0 && i + 3 <= size) {
+    const unsigned c1 = s[i + 1], c2 = s[i + 2];
+    const char32_t cp = (b & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F);
+    if ((c1 & 0xC0) == 0x80 && (c2 & 0xC0) == 0x80 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) return {cp, 3};
+  }
+  std::size_t next = i;
+  const char32_t cp = DecodeUtf8At(s, size, next);
+  return {cp, next - i};
+}
+
+inline std::uint16_t CodeOf(const std::uint16_t* table, char32_t cp) {
+  return cp < 0x10000 ? table[cp] : cp == Invalid ? Unmapped : Asked;
+}
+
 }  // namespace
 
 std::string FromUtf16(std::u16string_view text) {
@@ -228,16 +281,64 @@ std::string FromUtf16(std::u16string_view text) {
   return out;
 }
 
+// Written with local state only: the output position stays in a register.
 std::string FromUtf8(std::string_view text) {
-  std::string out;
-  Encoder encoder(out, text.size());
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
+  const std::uint16_t* table = BmpTable();
+  const bool keeps_ascii = KeepsAscii();
+  // No code point that the table answers takes more bytes in GBK than in UTF-8.
+  std::string out(size + 16, '\0');
+  char* dest = out.data();
   for (std::size_t i = 0; i < size;) {
-    const char32_t cp = s[i] < 0x80 ? s[i++] : DecodeUtf8At(s, size, i);
-    encoder.Add(cp, size - i);
+    // Runs of three-byte sequences that GBK holds as pairs: the bulk of Chinese text.
+    while (i + 3 <= size && (s[i] & 0xF0) == 0xE0) {
+      const unsigned c1 = s[i + 1], c2 = s[i + 2];
+      const char32_t cp = (s[i] & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F);
+      if (((c1 & 0xC0) ^ 0x80) | ((c2 & 0xC0) ^ 0x80) || cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) break;
+      const std::uint16_t code = table[cp];
+      if (code < 0x100 || code >= Asked) break;
+      dest[0] = static_cast<char>(code >> 8);
+      dest[1] = static_cast<char>(code & 0xFF);
+      dest += 2;
+      i += 3;
+    }
+    if (i >= size) break;
+    if (keeps_ascii && i + 16 <= size && Ascii16(s + i)) {
+      std::memcpy(dest, s + i, 16);
+      dest += 16;
+      i += 16;
+      continue;
+    }
+    const auto [cp, length] = NextCodePoint(s, size, i);
+    i += length;
+    const std::uint16_t code = CodeOf(table, cp);
+    if (code < 0x100) {
+      *dest++ = static_cast<char>(code);
+    } else if (code < Asked) {
+      dest[0] = static_cast<char>(code >> 8);
+      dest[1] = static_cast<char>(code & 0xFF);
+      dest += 2;
+    } else if (code == Unmapped) {
+      *dest++ = '?';
+    } else {
+      // The converter answers a run of such code points at once.
+      std::u32string run(1, cp);
+      while (i < size) {
+        const Decoded following = NextCodePoint(s, size, i);
+        if (CodeOf(table, following.cp) != Asked) break;
+        run.push_back(following.cp);
+        i += following.length;
+      }
+      const std::string gbk = Encode(run);
+      const std::size_t written = static_cast<std::size_t>(dest - out.data());
+      if (written + gbk.size() + (size - i) + 16 > out.size()) out.resize(written + gbk.size() + (size - i) + 16);
+      dest = out.data() + written;
+      std::memcpy(dest, gbk.data(), gbk.size());
+      dest += gbk.size();
+    }
   }
-  encoder.Finish();
+  out.resize(static_cast<std::size_t>(dest - out.data()));
   return out;
 }
 

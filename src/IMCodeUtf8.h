@@ -45,6 +45,7 @@ class PinyinStream {
   std::string utf8_tail_;   // a UTF-8 sequence that the next piece may complete
   std::string lead_byte_;   // a GBK lead byte that the next piece may complete
   std::string work_;        // a GBK piece between the two sentinels
+  std::string direct_;      // a UTF-8 piece's result, when it did not need GBK
   std::size_t emitted_ = 0; // bytes of the whole result before trimming
   bool started_ = false;    // a byte above 0x20 has been output: the front is trimmed
   std::string held_;        // bytes <= 0x20 that end the result so far: trimmed if nothing follows
