@@ -59,6 +59,20 @@ TEST(HanziToPinyinUtf8, GivesHanziToPinyinOfTheGbkText) {
             << "text '" << text << "' options " << options << " max " << max_length;
 }
 
+std::string Utf8Of(char32_t cp);
+
+// Every character of the BMP, so that each entry of the routine's UTF-8 table is checked.
+TEST(HanziToPinyinUtf8, GivesHanziToPinyinForEveryBmpCharacter) {
+  std::string text;
+  for (char32_t cp = 1; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    text += Utf8Of(cp);
+    if (cp % 7 == 0) text += "中";
+  }
+  for (PinyinOptions options : AllOptions)
+    EXPECT_TRUE(HanziToPinyinUtf8(text, options, NoLimit) == ThroughGbk(text, options, NoLimit)) << options;
+}
+
 struct Utf8Case {
   std::string utf8;
   PinyinOptions options;
