@@ -221,15 +221,17 @@ std::string HanziToPinyin(std::string_view Source, PinyinOptions Options, int Ma
   bool estimated = false;
   // The result only keeps its first max_length bytes, so the walk may stop once it has them.
   while (pos < size && written < max_length) {
-    if (result.size() < written + BlockRoom) {
-      std::size_t want = std::max(result.size() * 2, written + BlockRoom);
+    // A short rest needs less than a block's room: 3.5 bytes per source byte at most.
+    const std::size_t room = std::min(BlockRoom, (size - pos) / 2 * 7 + 24);
+    if (result.size() < written + room) {
+      std::size_t want = std::max(result.size() * 2, written + room);
       if (!estimated && pos > 0) {
         // Room for the rest at the rate of the first block, so that a long text takes one
         // allocation rather than a chain of doublings.
         estimated = true;
         const double rate = double(written) / double(pos);
         const std::size_t guess = written + std::size_t(rate * 1.05 * double(size - pos)) + BlockRoom;
-        want = std::max(written + BlockRoom, std::min(guess, max_length + BlockRoom));
+        want = std::max(written + room, std::min(guess, max_length + BlockRoom));
       }
       result.reserve(want);
       result.resize(want);
