@@ -181,7 +181,7 @@ constexpr std::array<SingleTable, 2> SinglePieces = [] {
 // Source bytes converted between checks of the output's room and of MaxLength; the fast
 // paths below may run up to FastPathBytes - 1 bytes past a block.
 constexpr std::size_t BlockBytes = 4096;
-constexpr std::size_t FastPathBytes = 16;
+constexpr std::size_t FastPathBytes = 32;
 // Output room a block may need: a pair gives at most 7 bytes, a single byte 1, and each
 // write may spill 8 bytes.
 constexpr std::size_t BlockRoom = (BlockBytes + FastPathBytes) / 2 * 7 + 16;
@@ -192,15 +192,19 @@ inline char* Put(char* out, const Piece& piece) {
 }
 
 #if defined(__SSE2__) || defined(_M_X64)
-// One bit per byte of s[0..16), set for the bytes 0x81 or more: those that can lead a pair.
-inline unsigned HighBytes(const unsigned char* s) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-  const __m128i high = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(static_cast<char>(0x81))), bytes);
-  return static_cast<unsigned>(_mm_movemask_epi8(high));
+// One bit per byte of s[0..32), set for the bytes 0x81 or more: those that can lead a pair.
+inline std::uint32_t HighBytes(const unsigned char* s) {
+  const __m128i floor = _mm_set1_epi8(static_cast<char>(0x81));
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+  const auto mask = [&floor](__m128i bytes) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, floor), bytes)));
+  };
+  return mask(low) | mask(high) << 16;
 }
 constexpr bool HaveFastPaths = true;
 #else
-inline unsigned HighBytes(const unsigned char*) { return 1; }  // takes neither fast path
+inline std::uint32_t HighBytes(const unsigned char*) { return 0; }
 constexpr bool HaveFastPaths = false;
 #endif
 
@@ -240,24 +244,22 @@ std::string HanziToPinyin(std::string_view Source, PinyinOptions Options, int Ma
     const std::size_t block_end = std::min(size, pos + BlockBytes);
     while (pos < block_end) {
       if (HaveFastPaths && pos + FastPathBytes <= size) {
-        // The window's leading run of possible lead bytes is a run of pairs; a run of lower
-        // bytes is a run of single bytes. Each run is written with straight-line code: every
-        // slot is written, but the output only advances over the slots inside the run.
-        const unsigned high = HighBytes(source + pos);
+        // In the window, a leading run of bytes that can lead a pair is a run of pairs, and
+        // bytes below 0x81 are single bytes: up to the next possible lead byte, each run is
+        // written in one go. A run of odd length ends with a byte whose pairing depends on
+        // the next one: that byte goes the plain way below.
+        const std::uint32_t high = HighBytes(source + pos);
         const unsigned high_run = static_cast<unsigned>(std::countr_zero(~high));
-        if (high_run >= 2) {
-          const unsigned pairs = high_run / 2;
-          for (unsigned k = 0; k < pairs; ++k)
-            out = Put(out, pair_pieces[CellOf(source[pos + 2 * k], source[pos + 2 * k + 1])]);
-          pos += 2 * pairs;
-          continue;
-        }
-        if (high_run == 0) {
-          const unsigned low_run = static_cast<unsigned>(std::countr_zero(high | (1u << FastPathBytes)));
+        const unsigned pairs = high_run / 2;
+        for (unsigned k = 0; k < pairs; ++k)
+          out = Put(out, pair_pieces[CellOf(source[pos + 2 * k], source[pos + 2 * k + 1])]);
+        pos += 2 * pairs;
+        if (high_run % 2 == 0 && high_run < FastPathBytes) {
+          const unsigned low_run = static_cast<unsigned>(std::countr_zero((high | (std::uint64_t(1) << FastPathBytes)) >> high_run));
           for (unsigned k = 0; k < low_run; ++k) out = Put(out, singles[source[pos + k]]);
           pos += low_run;
-          continue;
         }
+        if (high_run % 2 == 0) continue;
       }
       const unsigned b = source[pos];
       const unsigned n = pos + 1 < size ? source[pos + 1] : 0;
