@@ -3,11 +3,13 @@
 #include <QAbstractScrollArea>
 #include <QChildEvent>
 #include <QFile>
+#include <QFont>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyle>
 #include <QTextEdit>
 
@@ -84,13 +86,28 @@ void TSkinData::Watch(QWidget* control) {
     if (child != this) Watch(child);
 }
 
+namespace {
+
+// Under a style sheet a control no longer takes its parent's font, so the sheet passes the
+// window's font on to every control, skinned or plain.
+QString FontRule(const QFont& font) {
+  QStringList families;
+  for (const QString& family : font.families()) families << u'"' + QString(family).remove(u'"') + u'"';
+  if (families.isEmpty()) return {};
+  const QString size = font.pixelSize() > 0 ? QStringLiteral("%1px").arg(font.pixelSize())
+                                            : QStringLiteral("%1pt").arg(font.pointSizeF());
+  return QStringLiteral("* { font-family: %1; font-size: %2; }\n").arg(families.join(u", "), size);
+}
+
+}  // namespace
+
 void TSkinData::Apply() {
   QWidget* form = Form();
   if (!form) return;
-  // Controls made later (the window's definition creates the skin before its controls) are
-  // marked when they are first polished, which is before they are first drawn.
+  // Controls made after the skin are marked when they are first polished, which is before
+  // they are first drawn.
   Watch(form);
-  form->setStyleSheet(active_ ? styleSheet_ : QString());
+  form->setStyleSheet(active_ ? FontRule(form->font()) + styleSheet_ : QString());
 }
 
 bool TSkinData::eventFilter(QObject* watched, QEvent* event) {
