@@ -226,7 +226,7 @@ void Unit1Test::boxTextBecomesGbkWithCrLf() {
 void Unit1Test::tabMovesFromInputToButtonToOutput() {
   QApplication::setActiveWindow(form_.get());
   QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  form_->Memo2->setFocus();
+  QCOMPARE(QApplication::focusWidget(), form_->Memo2);  // the first in the tab order starts with focus
   const std::vector<QWidget*> order = {form_->Button1, form_->Memo1, form_->Memo2};
   for (QWidget* next : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -343,6 +343,11 @@ void Unit1Test::tagNinetyNineKeepsThePlainLook() {
 void Unit1Test::closingTheWindowEndsTheLoopWithZero() {
   // As the program's start-up does: the window, then the loop; closing the window ends it.
   QTimer::singleShot(0, form_.get(), &QWidget::close);
+  // Should closing not end the loop, this ends it with a failure instead of hanging the test.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(1); });
+  guard.start(10000);
   QCOMPARE(QApplication::exec(), 0);
   QVERIFY(!form_->isVisible());
 }
