@@ -105,32 +105,28 @@ class Converter {
   iconv_t cd_;
 };
 
-// Converts code points to CP936; one "?" for each that it cannot hold.
+// Converts code points to CP936; one "?" for each that it cannot hold. One code point per
+// call of iconv, so that one which the converter drops without a word (glibc does so with the
+// tag characters U+E0000..U+E007F) still leaves its "?" and no character is lost.
 std::string Encode(const std::u32string& code_points) {
-  std::string out;
   Converter converter("CP936", std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE");
   if (!converter.ok()) return std::string(code_points.size(), '?');
-  out.resize(code_points.size() * 2 + 16);
-  // iconv takes a non-const pointer but only reads the input.
-  char* in = reinterpret_cast<char*>(const_cast<char32_t*>(code_points.data()));
-  std::size_t in_left = code_points.size() * 4;
-  std::size_t written = 0;
-  while (in_left > 0) {
-    char* dest = out.data() + written;
-    std::size_t out_left = out.size() - written;
-    std::size_t r = iconv(converter.get(), &in, &in_left, &dest, &out_left);
-    written = out.size() - out_left;
-    if (r != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) {
-      out.resize(out.size() * 2);
-    } else {  // EILSEQ (also for Invalid) or EINVAL: this code point has no GBK form
-      if (written == out.size()) out.resize(out.size() * 2);
-      out[written++] = '?';
-      in += 4;
-      in_left -= 4;
+  std::string out;
+  out.reserve(code_points.size() * 2);
+  for (char32_t cp : code_points) {
+    // iconv takes a non-const pointer but only reads the input.
+    char* in = reinterpret_cast<char*>(&cp);
+    std::size_t in_left = sizeof cp;
+    char bytes[16];
+    char* dest = bytes;
+    std::size_t out_left = sizeof bytes;
+    const std::size_t r = iconv(converter.get(), &in, &in_left, &dest, &out_left);
+    if (r == static_cast<std::size_t>(-1) || dest == bytes) {  // EILSEQ (also for Invalid), or dropped
+      out.push_back('?');
+    } else {
+      out.append(bytes, static_cast<std::size_t>(dest - bytes));
     }
   }
-  out.resize(written);
   return out;
 }
 
@@ -342,19 +338,26 @@ std::string FromUtf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// A lead byte and a trail byte are one character, mapped or not: the trail byte of an unmapped
+// pair must not come back as a character of its own (FE50 is one "?", not "?P").
+bool IsPair(unsigned char lead, unsigned char trail) {
+  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+}  // namespace
+
 std::string ToUtf8(std::string_view gbk) {
   std::string out;
 #ifdef _WIN32
   // Each byte or pair separately, so that a bad one becomes "?" and the rest is kept.
   for (std::size_t i = 0; i < gbk.size();) {
     unsigned char b = static_cast<unsigned char>(gbk[i]);
-    std::size_t length = (b >= 0x81 && b <= 0xFE && i + 1 < gbk.size()) ? 2 : 1;
+    const bool pair = i + 1 < gbk.size() && IsPair(b, static_cast<unsigned char>(gbk[i + 1]));
+    const std::size_t length = pair ? 2 : 1;
     wchar_t wide[2];
     int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, gbk.data() + i, int(length), wide, 2);
-    if (n <= 0 && length == 2) {
-      length = 1;
-      n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, gbk.data() + i, 1, wide, 2);
-    }
     if (n <= 0) {
       out.push_back('?');
     } else {
@@ -380,11 +383,13 @@ std::string ToUtf8(std::string_view gbk) {
     if (r != static_cast<std::size_t>(-1)) break;
     if (errno == E2BIG) {
       out.resize(out.size() * 2);
-    } else {  // EILSEQ or a cut pair at the end (EINVAL): one byte becomes "?"
+    } else {  // EILSEQ, or a lead byte cut off at the end (EINVAL): one "?" per pair or byte
       if (written == out.size()) out.resize(out.size() * 2);
       out[written++] = '?';
-      ++in;
-      --in_left;
+      const std::size_t skipped =
+          in_left >= 2 && IsPair(static_cast<unsigned char>(in[0]), static_cast<unsigned char>(in[1])) ? 2 : 1;
+      in += skipped;
+      in_left -= skipped;
     }
   }
   out.resize(written);

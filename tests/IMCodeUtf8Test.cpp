@@ -178,7 +178,9 @@ std::string IconvCp936(char32_t cp) {
   std::size_t in_left = 4, out_left = sizeof out_bytes;
   const std::size_t r = iconv(cd, &in, &in_left, &out, &out_left);
   iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1)) return "?";
+  // A code point that iconv drops without an error (glibc: the tag characters U+E0000..U+E007F)
+  // is still a character GBK cannot hold: one "?", like any other.
+  if (r == static_cast<std::size_t>(-1) || out == out_bytes) return "?";
   return std::string(out_bytes, sizeof out_bytes - out_left);
 }
 
