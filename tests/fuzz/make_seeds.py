@@ -53,7 +53,8 @@ INVALID_UTF8 = (
     + b"\x80\xbf"  # stray continuation bytes
     + "中".encode() + b"\xe4"  # cut at the end
 )
-OUTSIDE_GBK = "汉😀字\U00020000转\u0e01€\x00z".encode()
+# Tag characters (U+E0000..U+E007F) are what the platform's converter once dropped silently.
+OUTSIDE_GBK = "汉😀字\U00020000转\u0e01€\x00z\U000E0001\U000E007F".encode()
 
 
 def utf16le(text):
@@ -70,6 +71,9 @@ GBK_TEXT_SEEDS = {
     "utf16_lone_surrogates": bytes([1, 60]) + utf16le("a\ud800b\udc00中\udbff") + b"\x00\xd8",
     "gbk_text": bytes([2, 128]) + gbk("汉字转拼音，ΑΒΓ①ＡＢＣ\r\n") + b"\x80",
     "gbk_bad": bytes([2, 30]) + b"\x81\x30\xa2\xab\xa1\x40\x80\xff\xff\x40\xd6\x7f\xd6\xd0\xd6",
+    # Unassigned pairs: one "?" each, their trail byte no letter of its own.
+    "gbk_unassigned_pairs": bytes([2, 90]) + b"\xfe\x50a\xaa\xa1\xa2\xab\xd6\xd0",
+    "utf16_tag_characters": bytes([1, 10]) + utf16le("中\U000E0001a\U000E007F"),
     "pinyin_utf8": bytes([3, 5, 1]) + "汉字转拼音，佛给ＡＢＣ ΑΒ ① a中b".encode(),
     "pinyin_utf8_keep_symbols": bytes([3, 16, 7, 255]) + "中\r\n文，“引号”€ ".encode() + INVALID_UTF8,
     "pinyin_utf8_short_cut": bytes([3, 200, 1, 4]) + ("中文" * 20).encode() + OUTSIDE_GBK,
