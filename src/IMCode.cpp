@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
-#include <memory>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -86,88 +85,53 @@ constexpr unsigned WriteSpecialPiece(unsigned lead, unsigned trail, PinyinOption
   return length;
 }
 
-// Every pair (lead 0x81..0xFF, trail 0x40..0xFF) has a piece number: its syllable number
-// 0..405, or for the rows with rules of their own a number past those, one per trail byte.
-// 0xFF bytes lie outside the index: such a pair has no reading.
-constexpr unsigned CellColumns = 0x100 - 0x40;
-constexpr unsigned CellRows = 0x100 - 0x81;
-constexpr unsigned char RuleRows[] = {0xA2, 0xA3, 0xA6};
-constexpr unsigned RulePieceBase = SyllableCount + 1;
-constexpr unsigned PieceCount = RulePieceBase + std::size(RuleRows) * CellColumns;
+// The rows with rules of their own, and pairs outside the index (a 0xFF byte: no reading),
+// take their pieces from a table by rule and trail byte; every other pair from its syllable.
+enum Rule : unsigned { ByIndex, NumberedSymbols, FullWidth, Greek, NoReading, RuleCount };
 
-constexpr std::size_t CellOf(unsigned lead, unsigned trail) {
-  return std::size_t(lead - 0x81) * CellColumns + (trail - 0x40);
-}
+constexpr std::array<unsigned char, 256> RuleOfLead = [] {
+  std::array<unsigned char, 256> rules{};
+  rules[0xA2] = NumberedSymbols;
+  rules[0xA3] = FullWidth;
+  rules[0xA6] = Greek;
+  rules[0xFF] = NoReading;
+  return rules;
+}();
 
-// Built once from GbkSyllableIndex, whose cells the compiler cannot see.
-const std::uint16_t* CellPieces() {
-  static const std::array<std::uint16_t, CellRows * CellColumns> cells = [] {
-    std::array<std::uint16_t, CellRows * CellColumns> table{};
-    for (unsigned lead = 0x81; lead <= 0xFF; ++lead) {
-      for (unsigned trail = 0x40; trail <= 0xFF; ++trail) {
-        std::uint16_t piece = 0;
-        if (lead != 0xFF && trail != 0xFF)
-          piece = GbkSyllableIndex[GbkIndexCell(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))];
-        for (unsigned r = 0; r < std::size(RuleRows); ++r)
-          if (lead == RuleRows[r]) piece = static_cast<std::uint16_t>(RulePieceBase + r * CellColumns + (trail - 0x40));
-        table[CellOf(lead, trail)] = piece;
-      }
-    }
-    return table;
-  }();
-  return cells.data();
-}
+constexpr unsigned TrailCount = 0x100 - 0x40;
+using RulePieceTable = std::array<std::array<Piece, TrailCount>, RuleCount>;
 
-// Pieces by piece number, for one setting of the three options.
-using PieceTable = std::array<Piece, PieceCount>;
-
-constexpr PieceTable MakeAllPieces(PinyinOptions options) {
-  PieceTable table{};
-  const Piece* syllables = PiecesByOptions[options & (poFullSyllable | poQuestionMark)].data();
-  for (unsigned number = 0; number <= SyllableCount; ++number) table[number] = syllables[number];
-  for (unsigned r = 0; r < std::size(RuleRows); ++r) {
+constexpr RulePieceTable MakeRulePieces(PinyinOptions options) {
+  constexpr unsigned char LeadOfRule[RuleCount] = {0, 0xA2, 0xA3, 0xA6, 0xFF};
+  RulePieceTable table{};
+  for (unsigned rule = NumberedSymbols; rule < RuleCount; ++rule) {
     for (unsigned trail = 0x40; trail <= 0xFF; ++trail) {
       Piece piece{};
-      piece.Length = static_cast<unsigned char>(WriteSpecialPiece(RuleRows[r], trail, options, piece.Text));
-      table[RulePieceBase + r * CellColumns + (trail - 0x40)] = piece;
+      piece.Length = static_cast<unsigned char>(WriteSpecialPiece(LeadOfRule[rule], trail, options, piece.Text));
+      table[rule][trail - 0x40] = piece;
     }
   }
   return table;
 }
 
-constexpr std::array<PieceTable, 8> AllPiecesByOptions = {MakeAllPieces(0), MakeAllPieces(1), MakeAllPieces(2),
-                                                          MakeAllPieces(3), MakeAllPieces(4), MakeAllPieces(5),
-                                                          MakeAllPieces(6), MakeAllPieces(7)};
+// Indexed by the three option bits.
+constexpr std::array<RulePieceTable, 8> RulePiecesByOptions = {
+    MakeRulePieces(0), MakeRulePieces(1), MakeRulePieces(2), MakeRulePieces(3),
+    MakeRulePieces(4), MakeRulePieces(5), MakeRulePieces(6), MakeRulePieces(7)};
 
-// The piece of every pair for one setting of the options, by cell, so that a character
-// costs one load. Each setting's table (195 KB) is built when it is first used.
-using CellPieceTable = std::array<Piece, CellRows * CellColumns>;
+// The pieces for one setting of the options.
+struct PairPieces {
+  const Piece* syllables;
+  const RulePieceTable* rules;
 
-std::unique_ptr<CellPieceTable> BuildCellPieceTable(PinyinOptions options) {
-  auto table = std::make_unique<CellPieceTable>();
-  const std::uint16_t* cells = CellPieces();
-  for (std::size_t cell = 0; cell < table->size(); ++cell) (*table)[cell] = AllPiecesByOptions[options][cells[cell]];
-  return table;
-}
-
-template <PinyinOptions Options>
-const Piece* CellPiecesFor() {
-  static const std::unique_ptr<CellPieceTable> table = BuildCellPieceTable(Options);
-  return table->data();
-}
-
-const Piece* PiecesByCell(PinyinOptions options) {
-  switch (options & 7) {
-    case 0: return CellPiecesFor<0>();
-    case 1: return CellPiecesFor<1>();
-    case 2: return CellPiecesFor<2>();
-    case 3: return CellPiecesFor<3>();
-    case 4: return CellPiecesFor<4>();
-    case 5: return CellPiecesFor<5>();
-    case 6: return CellPiecesFor<6>();
-    default: return CellPiecesFor<7>();
+  const Piece& Of(unsigned lead, unsigned trail) const {
+    unsigned rule = RuleOfLead[lead];
+    if (trail == 0xFF && rule == ByIndex) rule = NoReading;
+    if (rule == ByIndex) [[likely]]
+      return syllables[GbkSyllableIndex[GbkIndexCell(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))]];
+    return (*rules)[rule][trail - 0x40];
   }
-}
+};
 
 // Single bytes as pieces: the byte itself, of length 1 when it passes into the result.
 using SingleTable = std::array<Piece, 256>;
@@ -217,7 +181,8 @@ std::string HanziToPinyin(std::string_view Source, PinyinOptions Options, int Ma
 
   const auto* source = reinterpret_cast<const unsigned char*>(Source.data());
   const std::size_t size = Source.size();
-  const Piece* pair_pieces = PiecesByCell(Options);
+  const PairPieces pair_pieces{PiecesByOptions[Options & (poFullSyllable | poQuestionMark)].data(),
+                               &RulePiecesByOptions[Options & 7]};
   const Piece* singles = SinglePieces[(Options & poKeepSymbols) ? 1 : 0].data();
 
   std::size_t written = 0;
@@ -252,7 +217,7 @@ std::string HanziToPinyin(std::string_view Source, PinyinOptions Options, int Ma
         const unsigned high_run = static_cast<unsigned>(std::countr_zero(~high));
         const unsigned pairs = high_run / 2;
         for (unsigned k = 0; k < pairs; ++k)
-          out = Put(out, pair_pieces[CellOf(source[pos + 2 * k], source[pos + 2 * k + 1])]);
+          out = Put(out, pair_pieces.Of(source[pos + 2 * k], source[pos + 2 * k + 1]));
         pos += 2 * pairs;
         if (high_run % 2 == 0 && high_run < FastPathBytes) {
           const unsigned low_run = static_cast<unsigned>(std::countr_zero((high | (std::uint64_t(1) << FastPathBytes)) >> high_run));
@@ -267,7 +232,7 @@ std::string HanziToPinyin(std::string_view Source, PinyinOptions Options, int Ma
         out = Put(out, singles[b]);
         ++pos;
       } else {
-        out = Put(out, pair_pieces[CellOf(b, n)]);
+        out = Put(out, pair_pieces.Of(b, n));
         pos += 2;
       }
     }
