@@ -32,7 +32,7 @@ sys.path.insert(0, str(ROOT / "tools"))
 import gen_gbk_index as gen  # noqa: E402
 
 DEFAULT_DB = Path("/usr/share/pinyin-database/main.db")
-DEFAULT_TABLE = ROOT / "src" / "GbkSyllableIndex.cpp"
+DEFAULT_TABLE = ROOT / "src" / "core" / "GbkSyllableIndex.cpp"
 
 # The database stores a reading as an initial number and a final number.
 INITIALS = ["", "b", "c", "ch", "d", "f", "g", "h", "j", "k", "l", "m", "n", "p", "q", "r", "s", "sh",
