@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -57,9 +58,11 @@ constexpr std::array<std::array<unsigned char, 256>, 2> KeptSingleBytes = [] {
 }();
 
 // Writes the piece of a pair in the numbered-symbol, full-width or Greek row, or with a 0xFF
-// byte, with its space; returns the number of bytes written (at most 3).
+// byte, with its space; returns the number of bytes written (at most 3). An unassigned code of
+// the numbered-symbol row has an empty text, which is not the same as having none: it gives no
+// "?". The text is held by value, not by address: GCC's UBSan cannot fold a table element's
+// address compared with null, and this runs only to fill the constant tables below.
 constexpr unsigned WriteSpecialPiece(unsigned lead, unsigned trail, PinyinOptions options, char* out) {
-  const ShortText* text = nullptr;
   if (lead == 0xA3) {
     unsigned char c = static_cast<unsigned char>(trail - 0x80);
     unsigned length = 0;
@@ -67,12 +70,13 @@ constexpr unsigned WriteSpecialPiece(unsigned lead, unsigned trail, PinyinOption
     out[length++] = ' ';
     return length;
   }
+  std::optional<ShortText> text;
   if (lead == 0xA2 && trail >= 0xA1 && trail <= 0xFE) {
-    text = &NumberedSymbolText(static_cast<unsigned char>(trail));
+    text = NumberedSymbolText(static_cast<unsigned char>(trail));
   } else if (lead == 0xA6 && trail >= 0xA1 && trail <= 0xB8) {
-    text = &GreekLetterText(trail - 0xA0);
+    text = GreekLetterText(trail - 0xA0);
   } else if (lead == 0xA6 && trail >= 0xC1 && trail <= 0xD8) {
-    text = &GreekLetterText(trail - 0xC0);
+    text = GreekLetterText(trail - 0xC0);
   }
   unsigned length = 0;
   if (text) {
