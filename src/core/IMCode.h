@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "TolviaPinyinExport.h"
+
 namespace IMCode {
 
 using PinyinOptions = unsigned;
@@ -16,7 +18,7 @@ inline constexpr PinyinOptions poKeepSymbols = 4;   // keep bytes and full-width
 // Converts GBK text. Every Chinese character gives its syllable (or first letter) and one
 // space; ASCII letters and digits pass through; the result is cut to MaxLength bytes, then
 // bytes <= 0x20 are trimmed from both ends. MaxLength <= 0 gives "". Never throws.
-std::string HanziToPinyin(std::string_view Source, PinyinOptions Options, int MaxLength);
+TOLVIA_PINYIN_API std::string HanziToPinyin(std::string_view Source, PinyinOptions Options, int MaxLength);
 
 // A syllable: Length characters of Text, lower-case ASCII, v for u-umlaut.
 struct PinyinSyllable {
@@ -124,7 +126,7 @@ constexpr const PinyinSyllable& Syllable(unsigned number) { return PinyinSyllabl
 // GBK lead bytes 0x81..0xFE by trail bytes 0x40..0xFE (0x7F included), row after row.
 inline constexpr unsigned GbkIndexRows = 126;
 inline constexpr unsigned GbkIndexColumns = 191;
-extern const std::uint16_t GbkSyllableIndex[GbkIndexRows * GbkIndexColumns];
+extern TOLVIA_PINYIN_API const std::uint16_t GbkSyllableIndex[GbkIndexRows * GbkIndexColumns];
 
 constexpr std::size_t GbkIndexCell(unsigned char lead, unsigned char trail) {
   return std::size_t(lead - 0x81) * GbkIndexColumns + (trail - 0x40);

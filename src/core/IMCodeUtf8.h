@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "IMCode.h"
+#include "TolviaPinyinExport.h"
 
 namespace IMCode {
 
@@ -13,7 +14,7 @@ namespace IMCode {
 // character GBK cannot hold and a byte that starts no valid sequence are each one "?"), with
 // every kept byte beyond ASCII turned back into UTF-8 (one that is no GBK character on its own
 // becomes "?"). MaxLength counts the bytes of the GBK result, before that turn. Never throws.
-std::string HanziToPinyinUtf8(std::string_view Utf8, PinyinOptions Options, int MaxLength);
+TOLVIA_PINYIN_API std::string HanziToPinyinUtf8(std::string_view Utf8, PinyinOptions Options, int MaxLength);
 
 enum class TextEncoding { Gbk, Utf8 };
 
@@ -21,7 +22,7 @@ enum class TextEncoding { Gbk, Utf8 };
 // memory that does not grow with the text: once the text has been fed and Finish called, the
 // bytes taken from Output() add up to HanziToPinyin (Gbk) or HanziToPinyinUtf8 (Utf8) of the
 // whole text, with a MaxLength as wide as size_t. Kept bytes come out in the text's encoding.
-class PinyinStream {
+class TOLVIA_PINYIN_API PinyinStream {
  public:
   PinyinStream(TextEncoding encoding, PinyinOptions options, std::size_t max_length);
 

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# scripts/package's Debian packages, unpacked with dpkg-deb into a temporary folder (nothing is
+# installed on the machine): their names and dependencies, the library's soname and exported
+# symbols, hanzi2pinyin and the window run from there, a program builds against the -dev package.
+#   deb_test.sh SOURCE_DIR WORK_DIR VERSION CXX
+set -euo pipefail
+source=$1 work=$2 version=$3 cxx=$4
+here=$(cd "$(dirname "$0")" && pwd)
+# The package build is kept between runs, so that a second run only rebuilds what changed.
+rm -rf "$work/root" "$work"/consumer-* "$work"/too-new*
+mkdir -p "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$source/scripts/package" "$work/build" >"$work/package.log" 2>&1 || { tail -40 "$work/package.log" >&2; fail "scripts/package"; }
+arch=$(dpkg --print-architecture)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+deb() { echo "$work/build/$1_$version-1_$arch.deb"; }
+depends() { dpkg-deb -f "$(deb "$1")" Depends; }
+
+root=$work/root
+for package in libtolvia-pinyin1 libtolvia-pinyin-dev hanzi2pinyin tolvia-pinyin; do
+  [ -f "$(deb $package)" ] || fail "no package $package: $(ls "$work/build"/*.deb)"
+  dpkg-deb -c "$(deb $package)" >"$work/$package.contents"
+  dpkg-deb -x "$(deb $package)" "$root"
+  [ -f "$root/usr/share/doc/$package/copyright" ] || fail "$package has no /usr/share/doc/$package/copyright"
+done
+echo "ok: four packages unpacked into $root"
+
+# Each program and the -dev package need this very build of the library; the system's
+# libraries come from dpkg-shlibdeps.
+library_dependency="libtolvia-pinyin1 (= $version-1)"
+for package in libtolvia-pinyin-dev hanzi2pinyin tolvia-pinyin; do
+  depends $package | grep -qF "$library_dependency" || fail "$package depends on '$(depends $package)', not on $library_dependency"
+done
+depends hanzi2pinyin | grep -q 'libstdc++6' || fail "hanzi2pinyin's Depends has no libstdc++6: $(depends hanzi2pinyin)"
+depends libtolvia-pinyin1 | grep -q 'libc6' || fail "libtolvia-pinyin1's Depends has no libc6: $(depends libtolvia-pinyin1)"
+for qt in libqt6widgets6 qt6-qpa-plugins; do
+  depends tolvia-pinyin | grep -q "$qt" || fail "tolvia-pinyin's Depends has no $qt: $(depends tolvia-pinyin)"
+done
+if depends hanzi2pinyin | grep -q qt6; then fail "hanzi2pinyin depends on Qt: $(depends hanzi2pinyin)"; fi
+echo "ok: dependencies"
+
+lib=$root/usr/lib/$multiarch
+soname=$(readelf -d "$lib/libtolvia-pinyin.so.$version" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+[ "$soname" = "libtolvia-pinyin.so.1" ] || fail "soname '$soname'"
+for binary in "$root/usr/bin/hanzi2pinyin" "$root/usr/bin/tolvia-pinyin" "$lib/libtolvia-pinyin.so.$version"; do
+  if readelf -d "$binary" | grep -qE 'RPATH|RUNPATH'; then fail "$binary has a run path"; fi
+done
+# Exported: the API of the public headers (namespaces IMCode and GbkText) and the standard
+# library's template code it instantiates, which the compiler exports as weak symbols.
+exported=$(nm -D --defined-only -C "$lib/libtolvia-pinyin.so.$version" | cut -d' ' -f2-)
+stray=$(printf '%s\n' "$exported" | grep -vE '^[A-Za-z] (IMCode|GbkText)::' | grep -vE '^[VWuv] ' || true)
+[ -z "$stray" ] || fail "exported beyond the public interface:"$'\n'"$stray"
+echo "ok: soname $soname, no run paths, exports only IMCode:: and GbkText:: (and weak std:: code)"
+
+export LD_LIBRARY_PATH=$lib
+ldd "$root/usr/bin/hanzi2pinyin" | grep -qF "$lib/libtolvia-pinyin.so.1" || fail "hanzi2pinyin does not load the unpacked library: $(ldd "$root/usr/bin/hanzi2pinyin")"
+out=$(printf '汉字转拼音\n' | "$root/usr/bin/hanzi2pinyin")
+[ "$out" = "han zi zhuan pin yin" ] || fail "the packaged hanzi2pinyin printed '$out'"
+echo "ok: the packaged hanzi2pinyin prints '$out'"
+[ -f "$root/usr/share/man/man1/hanzi2pinyin.1" ] || fail "hanzi2pinyin has no manual page"
+
+# The window starts and keeps running until stopped (offscreen: no display needed).
+status=0
+QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/tolvia-pinyin" >"$work/window.log" 2>&1 || status=$?
+[ "$status" -eq 124 ] || { cat "$work/window.log" >&2; fail "the packaged window ended with status $status before it was stopped"; }
+echo "ok: the packaged window runs"
+
+"$here/build_consumer.sh" "$root/usr" "$work" "$cxx"
