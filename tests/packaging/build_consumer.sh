@@ -2,7 +2,6 @@
 # Builds tests/packaging/consumer against the library installed under PREFIX, once with CMake's
 # find_package and once with pkg-config, and runs both on 汉字转拼音.
 #   build_consumer.sh PREFIX WORK_DIR CXX
-# LD_LIBRARY_PATH is passed on to the programs (a shared library outside the system's folders).
 set -euo pipefail
 prefix=$1 work=$2 cxx=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,4 +37,7 @@ pc=$(find "$prefix" -name tolvia-pinyin.pc)
 flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs 'tolvia-pinyin >= 1.0')
 # shellcheck disable=SC2086  # the flags are words
 "$cxx" -std=c++17 -Wall -Wextra -Werror "$here/consumer/main.cpp" $flags -o "$work/consumer-pkg-config"
-check_output "pkg-config consumer" "$work/consumer-pkg-config"
+# Linked without a run path: a shared library there is found as users find it, through
+# LD_LIBRARY_PATH.
+libdir=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --variable=libdir tolvia-pinyin)
+LD_LIBRARY_PATH=$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} check_output "pkg-config consumer" "$work/consumer-pkg-config"
