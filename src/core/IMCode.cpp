@@ -177,7 +177,9 @@ constexpr bool HaveFastPaths = false;
 
 }  // namespace
 
-std::string HanziToPinyin(std::string_view Source, PinyinOptions Options, int MaxLength) {
+// On a 64-byte boundary, so that where its loops fall does not depend on what the linker puts
+// before it: the same machine code ran about 5% slower 32 bytes off (throughput_bench).
+[[gnu::aligned(64)]] std::string HanziToPinyin(std::string_view Source, PinyinOptions Options, int MaxLength) {
   std::string result;
   if (MaxLength <= 0) return result;
   const std::size_t max_length = static_cast<std::size_t>(MaxLength);
