@@ -180,7 +180,39 @@ def build_trie(words, char_count):
         node_reading[node] = len(reading)
         reading.extend(syllables_read)
     return dict(node_char=node_char, first_child=first_child, node_cost=node_cost,
-                node_reading=node_reading, reading=reading)
+                node_reading=node_reading, reading=reading,
+                second=second_slots(node_of, char_count))
+
+
+SECOND_HASH = 0x9E3779B1
+
+
+def second_slots(node_of, char_count):
+    """The children of each character, found by the second character: for each first character
+    with k children, an open-addressed table of the power of two at least 2k slots (linear
+    probing from the slot of the second character's hash), each slot the second character (0:
+    empty) and, above it, the child's rank among its siblings. Text reuses few characters most
+    of the time, so their small tables stay in cache; a lookup takes a probe or two, where
+    halving among the children of a common character takes ten."""
+    children = [[] for _ in range(char_count + 1)]
+    for key, node in node_of.items():
+        if len(key) == 2:
+            children[key[0]].append((key[1], node))
+    starts, bits_of, slots = [0] * (char_count + 1), [0] * (char_count + 1), []
+    for first in range(1, char_count + 1):
+        kids = sorted(children[first])
+        if not kids:
+            continue
+        bits = (2 * len(kids) - 1).bit_length()
+        table = [0] * (1 << bits)
+        for rank, (second, _) in enumerate(kids):
+            at = ((second * SECOND_HASH) & 0xFFFFFFFF) >> (32 - bits)
+            while table[at]:
+                at = (at + 1) & ((1 << bits) - 1)
+            table[at] = second | rank << 16
+        starts[first], bits_of[first] = len(slots), bits
+        slots.extend(table)
+    return starts, bits_of, slots
 
 
 def build_char_blocks(index_of):
@@ -221,8 +253,14 @@ def render(tables, notes):
         out.extend(numbers(block, 32))
         out.append("  },")
     out += ["};", ""]
-    array("std::uint16_t", "CharReading", tables["char_reading"])
-    array("std::uint8_t", "CharCost", tables["char_cost"], 32)
+    starts, bits, slots = tables["second"]
+    first_child = tables["first_child"]
+    out.append(f"const CharInfo Chars[{len(tables['char_reading'])}] = {{")
+    rows = [f"{{{first_child[c]},{starts[c]},{tables['char_reading'][c]},{tables['char_cost'][c]},{bits[c]}}},"
+            for c in range(len(tables["char_reading"]))]
+    out += ["    " + "".join(rows[i:i + 8]) for i in range(0, len(rows), 8)]
+    out += ["};", ""]
+    array("std::uint32_t", "SecondSlots", slots, 16)
     array("std::uint16_t", "NodeChar", tables["node_char"])
     array("std::uint32_t", "FirstChild", tables["first_child"], 16)
     array("std::uint8_t", "NodeCost", tables["node_cost"], 32)

@@ -24,9 +24,33 @@ inline std::uint16_t CharNumber(char32_t cp) {
   return cp < CodePointLimit ? CharBlocks[CharBlockOf[cp >> 8]][cp & 0xFF] : 0;
 }
 
-// By character number: its syllable and its cost as a word on its own.
-extern const std::uint16_t CharReading[];
-extern const std::uint8_t CharCost[];
+// By character number: where its children in the trie start, the table that finds them by
+// the next character (SecondSlots, 2^SecondBits slots from SecondStart; none when SecondBits
+// is 0), its syllable, and its cost as a word on its own.
+struct CharInfo {
+  std::uint32_t FirstChild;
+  std::uint32_t SecondStart;
+  std::uint16_t Reading;
+  std::uint8_t Cost;
+  std::uint8_t SecondBits;
+};
+extern const CharInfo Chars[];
+
+// A slot: the second character's number (0: empty), and above it the child's rank among the
+// children of the first; probed from the slot of the second character's hash onwards.
+extern const std::uint32_t SecondSlots[];
+
+// The node of the two characters first and second, or 0 when no word starts with them.
+inline std::uint32_t SecondNode(const CharInfo& first, std::uint16_t second) {
+  if (first.SecondBits == 0) return 0;
+  const std::uint32_t* table = SecondSlots + first.SecondStart;
+  const std::uint32_t mask = (std::uint32_t(1) << first.SecondBits) - 1;
+  for (std::uint32_t at = (second * 0x9E3779B1u) >> (32 - first.SecondBits);; at = (at + 1) & mask) {
+    const std::uint32_t slot = table[at];
+    if ((slot & 0xFFFF) == second) return first.FirstChild + (slot >> 16);
+    if ((slot & 0xFFFF) == 0) return 0;
+  }
+}
 
 // The trie. Node c (a character number) is that character; the children of node n are the
 // nodes FirstChild[n] .. FirstChild[n + 1] - 1, whose NodeChar are ascending. Where NodeCost

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "ContextDictionary.h"
 #include "GbkCodeTable.h"
 #include "GbkText.h"
 
@@ -124,78 +125,66 @@ void PinyinStream::Feed(std::string_view piece) {
   }
 }
 
-// Whole characters of UTF-8: each Chinese one into the run (in context), each other one, as
-// GBK, into the span that is read one character at a time.
+// Whole characters of UTF-8: each Chinese one into the run (in context), the others, as GBK,
+// read one character at a time.
 void PinyinStream::FeedUtf8(std::string_view complete) {
   const auto* s = reinterpret_cast<const unsigned char*>(complete.data());
   const std::size_t size = complete.size();
-  std::size_t at = span_.size();
-  span_.resize(at + size + 16);  // no character takes more bytes in GBK than in UTF-8, but for the stand-in
-  char* out = span_.data() + at;
+  gbk_.resize(size + 16);  // no character takes more bytes in GBK than in UTF-8, but for the stand-in
+  char* out = gbk_.data();
+  char* others = out;  // where the characters not yet converted start
   for (std::size_t i = 0; i < size;) {
     const Decoded next = DecodeAt(s, size, i);
     i += next.length;
     if (in_context_ && next.cp >= 0x3000 && next.cp != NotUtf8) {
-      if (const std::uint16_t number = Context::CharNumberOf(next.cp)) {
-        span_.resize(static_cast<std::size_t>(out - span_.data()));
+      if (const std::uint16_t number = Context::CharNumber(next.cp)) {
+        if (out != others) ConvertOthers(std::string_view(others, static_cast<std::size_t>(out - others)), false);
+        others = out;
         AddChinese(number);
-        at = span_.size();
-        span_.resize(at + (size - i) + 16);
-        out = span_.data() + at;
         continue;
       }
     }
     out = PutGbk(out, next.cp);
   }
-  span_.resize(static_cast<std::size_t>(out - span_.data()));
-  ConvertSpan(false);
+  if (out != others) ConvertOthers(std::string_view(others, static_cast<std::size_t>(out - others)), false);
 }
 
 // GBK split as HanziToPinyin pairs it: each pair that stands for a Chinese character into the
-// run, everything else into the span.
+// run, the rest read one character at a time.
 void PinyinStream::FeedGbkInContext(std::string_view gbk) {
   std::string joined;
-  if (!lead_byte_.empty()) {
-    joined = lead_byte_;
+  if (!carried_lead_.empty()) {
+    joined = carried_lead_;
     joined.append(gbk);
     gbk = joined;
-    lead_byte_.clear();
+    carried_lead_.clear();
   }
   const auto* s = reinterpret_cast<const unsigned char*>(gbk.data());
-  const std::size_t size = gbk.size();
-  std::size_t span_start = 0;
-  char carried = 0;
+  std::size_t size = gbk.size();
+  std::size_t others = 0;
   for (std::size_t i = 0; i < size;) {
     if (s[i] < 0x81) {
       ++i;
-      continue;
-    }
-    if (i + 1 == size) {  // a lead byte that the next piece may complete
-      span_.append(gbk.substr(span_start, i - span_start));
-      carried = gbk[i];
-      span_start = size;
-      break;
-    }
-    if (s[i + 1] < 0x40) {  // a lead byte that stands alone
+    } else if (i + 1 == size) {  // a lead byte that the next piece may complete
+      carried_lead_.assign(1, gbk[i]);
+      size = i;
+    } else if (s[i + 1] < 0x40) {  // a lead byte that stands alone, and the byte after it
       i += 2;
-      continue;
+    } else {
+      const std::uint16_t cp = s[i] < 0xFF && s[i + 1] < 0xFF ? GbkCodeTable::CodePointOfPair(s[i], s[i + 1]) : GbkCodeTable::None;
+      const std::uint16_t number = cp != GbkCodeTable::None ? Context::CharNumber(cp) : 0;
+      if (number != 0) {
+        if (i != others) ConvertOthers(gbk.substr(others, i - others), false);
+        others = i + 2;
+        AddChinese(number);
+      }
+      i += 2;
     }
-    const std::uint16_t cp = s[i] < 0xFF && s[i + 1] < 0xFF ? GbkCodeTable::CodePointOfPair(s[i], s[i + 1]) : GbkCodeTable::None;
-    const std::uint16_t number = cp != GbkCodeTable::None ? Context::CharNumberOf(cp) : 0;
-    if (number != 0) {
-      span_.append(gbk.substr(span_start, i - span_start));
-      AddChinese(number);
-      span_start = i + 2;
-    }
-    i += 2;
   }
-  if (span_start < size) span_.append(gbk.substr(span_start));
-  ConvertSpan(false);  // before the carried byte is set aside: Convert would put it in front
-  if (carried) lead_byte_.assign(1, carried);
+  if (size != others) ConvertOthers(gbk.substr(others, size - others), false);
 }
 
 void PinyinStream::AddChinese(std::uint16_t char_number) {
-  if (!span_.empty()) ConvertSpan(false);
   if (run_length_ == run_.size()) ReadRun(false);
   run_[run_length_++] = char_number;
 }
@@ -214,12 +203,11 @@ void PinyinStream::ReadRun(bool run_ends) {
   if (!Full()) Emit(pieces_);
 }
 
-// The span's characters, one by one; first whatever run came before them.
-void PinyinStream::ConvertSpan(bool at_end) {
-  if (span_.empty() && !at_end) return;
+// Characters that are not Chinese (or read without context), one by one; first the run that
+// came before them.
+void PinyinStream::ConvertOthers(std::string_view gbk, bool at_end) {
   ReadRun(true);
-  if (!Full()) Convert(span_, at_end);
-  span_.clear();
+  if (!Full()) Convert(gbk, at_end);
 }
 
 void PinyinStream::Finish() {
@@ -228,14 +216,11 @@ void PinyinStream::Finish() {
     const std::string tail = std::move(utf8_tail_);
     FeedUtf8(tail);
   }
-  if (encoding_ == TextEncoding::Gbk && in_context_ && !lead_byte_.empty()) {
-    span_ += lead_byte_;
-    lead_byte_.clear();
-  }
-  if (!Full()) ConvertSpan(true);
+  // The text's last lead byte stands alone.
+  if (!Full()) ConvertOthers(carried_lead_, true);
   utf8_tail_.clear();
   lead_byte_.clear();
-  span_.clear();
+  carried_lead_.clear();
   run_length_ = 0;
   emitted_ = 0;
   started_ = false;

@@ -55,7 +55,7 @@ class PinyinStream {
   void FeedGbkInContext(std::string_view gbk);
   void AddChinese(std::uint16_t char_number);
   void ReadRun(bool run_ends);
-  void ConvertSpan(bool at_end);
+  void ConvertOthers(std::string_view gbk, bool at_end);
   void Convert(std::string_view gbk, bool at_end);
   void Emit(std::string_view untrimmed);
   void Commit(std::string_view bytes);
@@ -65,8 +65,9 @@ class PinyinStream {
   std::size_t max_length_;
   bool in_context_;
   std::string utf8_tail_;   // a UTF-8 sequence that the next piece may complete
-  std::string lead_byte_;   // a GBK lead byte that the next piece may complete
-  std::string span_;        // GBK of the characters since the last Chinese one, read one by one
+  std::string lead_byte_;   // a GBK lead byte that the next piece may complete (per character)
+  std::string carried_lead_;  // the same, in context
+  std::string gbk_;         // a UTF-8 piece's characters in GBK
   std::string work_;        // a GBK piece between the two sentinels
   std::string pieces_;      // a run's pieces
   std::array<std::uint16_t, Context::RunWindow> run_{};  // Chinese characters not yet read

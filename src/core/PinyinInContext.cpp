@@ -15,15 +15,18 @@ constexpr std::uint32_t SingleCharacter = 0xFFFFFFFF;
 struct Step {
   std::uint32_t total;
   std::uint32_t length;
-  std::uint32_t reading;  // the word's syllables in WordReading; SingleCharacter: CharReading
+  std::uint32_t reading;  // the word's syllables in WordReading; SingleCharacter: the character's own
 };
 
 // Calls on_word(length, cost, reading) for every dictionary word of two or more characters
 // that starts at chars[0], shortest first.
 template <class OnWord>
-inline void CandidateWords(const std::uint16_t* chars, std::size_t count, OnWord on_word) {
-  std::uint32_t node = chars[0];
-  for (std::size_t length = 2; length <= count; ++length) {
+inline void CandidateWords(const CharInfo& head, const std::uint16_t* chars, std::size_t count, OnWord on_word) {
+  if (count < 2) return;
+  std::uint32_t node = SecondNode(head, chars[1]);
+  if (node == 0) return;
+  if (NodeCost[node] != 0) on_word(2, NodeCost[node], NodeReading[node]);
+  for (std::size_t length = 3; length <= count; ++length) {
     const std::uint16_t* first = NodeChar + FirstChild[node];
     const std::uint16_t* last = NodeChar + FirstChild[node + 1];
     const std::uint16_t* child = std::lower_bound(first, last, chars[length - 1]);
@@ -37,8 +40,9 @@ inline void CandidateWords(const std::uint16_t* chars, std::size_t count, OnWord
 void BestRoute(const std::uint16_t* chars, std::size_t count, Step* route) {
   route[count] = Step{0, 0, SingleCharacter};
   for (std::size_t i = count; i-- > 0;) {
-    Step best{CharCost[chars[i]] + route[i + 1].total, 1, SingleCharacter};
-    CandidateWords(chars + i, count - i, [&](std::size_t length, std::uint32_t cost, std::uint32_t reading) {
+    const CharInfo& head = Chars[chars[i]];
+    Step best{head.Cost + route[i + 1].total, 1, SingleCharacter};
+    CandidateWords(head, chars + i, count - i, [&](std::size_t length, std::uint32_t cost, std::uint32_t reading) {
       const std::uint32_t total = cost + route[i + length].total;
       if (total <= best.total) best = Step{total, static_cast<std::uint32_t>(length), reading};
     });
@@ -47,8 +51,6 @@ void BestRoute(const std::uint16_t* chars, std::size_t count, Step* route) {
 }
 
 }  // namespace
-
-std::uint16_t CharNumberOf(char32_t cp) { return CharNumber(cp); }
 
 std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends, std::uint16_t* syllables) {
   count = std::min(count, RunWindow);
@@ -59,9 +61,9 @@ std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends
   while (i < count && (i < final_starts || i == 0)) {
     const Step& step = route[i];
     if (step.reading == SingleCharacter) {
-      syllables[i] = CharReading[chars[i]];
+      syllables[i] = Chars[chars[i]].Reading;
     } else {
-      std::copy_n(WordReading + step.reading, step.length, syllables + i);
+      for (std::uint32_t k = 0; k < step.length; ++k) syllables[i + k] = WordReading[step.reading + k];
     }
     i += step.length;
   }

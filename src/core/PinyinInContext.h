@@ -10,10 +10,6 @@ namespace IMCode::Context {
 // window at a time, and the same way however the text arrives.
 inline constexpr std::size_t RunWindow = 256;
 
-// The character number of a code point (see ContextDictionary.h): 0 when it is no Chinese
-// character with a reading.
-std::uint16_t CharNumberOf(char32_t cp);
-
 // Reads a run of Chinese characters, chars[0..count) by character number (count at most
 // RunWindow): splits it into the dictionary's words along the most probable route (the one of
 // least total cost; of equal ones, the one whose first differing word is longer) and writes
