@@ -28,8 +28,10 @@ install(FILES ${PROJECT_BINARY_DIR}/tolvia-pinyin.pc DESTINATION ${CMAKE_INSTALL
 
 install(FILES docs/hanzi2pinyin.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Cli)
 
-# LICENSE covers the project's own code, NOTICE the data its tables are made from. The Debian
-# packages carry both in each package's copyright file instead (cmake/Packaging.cmake).
+# LICENSE covers the project's own code, NOTICE says which data the tables are made from, and
+# LICENSES/ holds that data's licences. The Debian packages carry all of them in each package's
+# copyright file instead (cmake/Packaging.cmake).
 if(NOT TOLVIA_DEB_PACKAGES)
   install(FILES LICENSE NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Runtime)
+  install(DIRECTORY LICENSES DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Runtime)
 endif()

@@ -18,12 +18,22 @@ if(TOLVIA_WINDOW)
   list(APPEND TOLVIA_DEB_COMPONENTS Window)
 endif()
 
-# Debian wants a copyright file in each package's own doc folder: LICENSE, then NOTICE.
+# Debian wants a copyright file in each package's own doc folder: LICENSE, NOTICE, then each
+# text of LICENSES/.
 if(TOLVIA_DEB_PACKAGES)
-  file(READ ${PROJECT_SOURCE_DIR}/LICENSE TOLVIA_LICENSE)
-  file(READ ${PROJECT_SOURCE_DIR}/NOTICE TOLVIA_NOTICE)
-  file(WRITE ${PROJECT_BINARY_DIR}/copyright
-       "Tolvia 汉字转拼音 ${PROJECT_VERSION}\n\nThe project's own code:\n\n${TOLVIA_LICENSE}\n\n${TOLVIA_NOTICE}")
+  file(GLOB TOLVIA_DATA_LICENSES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSES/*)
+  list(SORT TOLVIA_DATA_LICENSES)
+  list(PREPEND TOLVIA_DATA_LICENSES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NOTICE)
+  set(TOLVIA_COPYRIGHT "Tolvia 汉字转拼音 ${PROJECT_VERSION}\n\nThe project's own code:\n\n")
+  foreach(file IN LISTS TOLVIA_DATA_LICENSES)
+    file(READ ${file} text)
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${file})
+    if(name MATCHES "^LICENSES/")
+      string(APPEND TOLVIA_COPYRIGHT "\n==== ${name}\n\n")
+    endif()
+    string(APPEND TOLVIA_COPYRIGHT "${text}\n")
+  endforeach()
+  file(WRITE ${PROJECT_BINARY_DIR}/copyright "${TOLVIA_COPYRIGHT}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NOTICE)
   foreach(component IN LISTS TOLVIA_DEB_COMPONENTS)
     string(TOUPPER ${component} upper)

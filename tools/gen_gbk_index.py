@@ -317,10 +317,10 @@ def build(unihan, numbers, pick):
     return cells, ideographs, pinned
 
 
-# Every rule falls back on Unihan, whose licence text is too long for the table: it is in NOTICE.
+# Every rule falls back on Unihan, whose licence text is too long for the table.
 UNIHAN_NOTICE = """\
 Readings from the Unicode Han Database (Unihan): Copyright © 1991-2022 Unicode, Inc. Unicode
-licence (Data Files and Software), text in NOTICE."""
+licence (Data Files and Software), text in LICENSES/Unicode-data.txt."""
 
 # The table carries readings taken from go-pinyin's data, so it carries that data's licence.
 GOPINYIN_NOTICE = """\

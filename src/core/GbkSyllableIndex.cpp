@@ -2,7 +2,7 @@
 // One syllable number per GBK code: row = lead byte 0x81..0xFE, column = trail 0x40..0xFE.
 //
 // Readings from the Unicode Han Database (Unihan): Copyright © 1991-2022 Unicode, Inc. Unicode
-// licence (Data Files and Software), text in NOTICE.
+// licence (Data Files and Software), text in LICENSES/Unicode-data.txt.
 //
 // Readings taken from go-pinyin's pinyin_dict.go: Copyright (c) 2016 mozillazg, 闲耘. MIT licence:
 //

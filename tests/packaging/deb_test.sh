@@ -23,6 +23,13 @@ for package in libtolvia-pinyin1 libtolvia-pinyin-dev hanzi2pinyin tolvia-pinyin
   dpkg-deb -c "$(deb $package)" >"$work/$package.contents"
   dpkg-deb -x "$(deb $package)" "$root"
   [ -f "$root/usr/share/doc/$package/copyright" ] || fail "$package has no /usr/share/doc/$package/copyright"
+  # The copyright file carries the project's licence and every data licence, whole.
+  for text in "$source/LICENSE" "$source/NOTICE" "$source"/LICENSES/*; do
+    python3 - "$root/usr/share/doc/$package/copyright" "$text" <<'PY' || fail "$package's copyright file lacks $text"
+import sys
+sys.exit(0 if open(sys.argv[2], encoding="utf-8").read() in open(sys.argv[1], encoding="utf-8").read() else 1)
+PY
+  done
 done
 echo "ok: four packages unpacked into $root"
 

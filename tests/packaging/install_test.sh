@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` of this build into a temporary prefix: the files users and packagers look
 # for are there, a program builds against the library both ways, the installed filter runs.
-#   install_test.sh BUILD_DIR WORK_DIR CXX
+#   install_test.sh SOURCE_DIR BUILD_DIR WORK_DIR CXX
 set -euo pipefail
-build=$1 work=$2 cxx=$3
+source=$1 build=$2 work=$3 cxx=$4
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
@@ -15,10 +15,11 @@ libdir=$(grep -o '^lib[^/]*\(/[^/]*-linux-gnu\)\?/pkgconfig/tolvia-pinyin.pc$' "
 [ -n "$libdir" ] || { echo "FAIL: no pkg-config file installed" >&2; cat "$work/installed.txt" >&2; exit 1; }
 for file in bin/hanzi2pinyin \
             include/tolvia-pinyin/IMCode.h include/tolvia-pinyin/IMCodeUtf8.h include/tolvia-pinyin/GbkText.h \
-            include/tolvia-pinyin/TolviaPinyinExport.h \
+            include/tolvia-pinyin/PinyinInContext.h include/tolvia-pinyin/TolviaPinyinExport.h \
             "$libdir"/cmake/TolviaPinyin/TolviaPinyinConfig.cmake "$libdir"/cmake/TolviaPinyin/TolviaPinyinConfigVersion.cmake \
             "$libdir"/cmake/TolviaPinyin/TolviaPinyinTargets.cmake \
-            share/man/man1/hanzi2pinyin.1 share/doc/tolvia-pinyin/LICENSE share/doc/tolvia-pinyin/NOTICE; do
+            share/man/man1/hanzi2pinyin.1 share/doc/tolvia-pinyin/LICENSE share/doc/tolvia-pinyin/NOTICE \
+            $(cd "$source" && ls LICENSES/* | sed 's|^|share/doc/tolvia-pinyin/|'); do
   grep -qxF "$file" "$work/installed.txt" || { echo "FAIL: $file not installed" >&2; cat "$work/installed.txt" >&2; exit 1; }
 done
 grep -qE "^$libdir/libtolvia-pinyin\.(a|so)$" "$work/installed.txt" || { echo "FAIL: no library in $libdir" >&2; exit 1; }
