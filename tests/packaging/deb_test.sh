@@ -10,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work/root" "$work"/consumer-* "$work"/too-new*
 mkdir -p "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Checks read here-strings, not pipes: with pipefail, grep -q leaving a pipe early would fail it.
 
 "$source/scripts/package" "$work/build" >"$work/package.log" 2>&1 || { tail -40 "$work/package.log" >&2; fail "scripts/package"; }
 arch=$(dpkg --print-architecture)
@@ -37,21 +38,21 @@ echo "ok: four packages unpacked into $root"
 # libraries come from dpkg-shlibdeps.
 library_dependency="libtolvia-pinyin1 (= $version-1)"
 for package in libtolvia-pinyin-dev hanzi2pinyin tolvia-pinyin; do
-  depends $package | grep -qF "$library_dependency" || fail "$package depends on '$(depends $package)', not on $library_dependency"
+  grep -qF "$library_dependency" <<<"$(depends $package)" || fail "$package depends on '$(depends $package)', not on $library_dependency"
 done
-depends hanzi2pinyin | grep -q 'libstdc++6' || fail "hanzi2pinyin's Depends has no libstdc++6: $(depends hanzi2pinyin)"
-depends libtolvia-pinyin1 | grep -q 'libc6' || fail "libtolvia-pinyin1's Depends has no libc6: $(depends libtolvia-pinyin1)"
+grep -q 'libstdc++6' <<<"$(depends hanzi2pinyin)" || fail "hanzi2pinyin's Depends has no libstdc++6: $(depends hanzi2pinyin)"
+grep -q 'libc6' <<<"$(depends libtolvia-pinyin1)" || fail "libtolvia-pinyin1's Depends has no libc6: $(depends libtolvia-pinyin1)"
 for qt in libqt6widgets6 qt6-qpa-plugins; do
-  depends tolvia-pinyin | grep -q "$qt" || fail "tolvia-pinyin's Depends has no $qt: $(depends tolvia-pinyin)"
+  grep -q "$qt" <<<"$(depends tolvia-pinyin)" || fail "tolvia-pinyin's Depends has no $qt: $(depends tolvia-pinyin)"
 done
-if depends hanzi2pinyin | grep -q qt6; then fail "hanzi2pinyin depends on Qt: $(depends hanzi2pinyin)"; fi
+if grep -q qt6 <<<"$(depends hanzi2pinyin)"; then fail "hanzi2pinyin depends on Qt: $(depends hanzi2pinyin)"; fi
 echo "ok: dependencies"
 
 lib=$root/usr/lib/$multiarch
 soname=$(readelf -d "$lib/libtolvia-pinyin.so.$version" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 [ "$soname" = "libtolvia-pinyin.so.1" ] || fail "soname '$soname'"
 for binary in "$root/usr/bin/hanzi2pinyin" "$root/usr/bin/tolvia-pinyin" "$lib/libtolvia-pinyin.so.$version"; do
-  if readelf -d "$binary" | grep -qE 'RPATH|RUNPATH'; then fail "$binary has a run path"; fi
+  if grep -qE 'RPATH|RUNPATH' <<<"$(readelf -d "$binary")"; then fail "$binary has a run path"; fi
 done
 # Exported: the API of the public headers (namespaces IMCode and GbkText) and the standard
 # library's template code it instantiates, which the compiler exports as weak symbols.
@@ -61,7 +62,7 @@ stray=$(printf '%s\n' "$exported" | grep -vE '^[A-Za-z] (IMCode|GbkText)::' | gr
 echo "ok: soname $soname, no run paths, exports only IMCode:: and GbkText:: (and weak std:: code)"
 
 export LD_LIBRARY_PATH=$lib
-ldd "$root/usr/bin/hanzi2pinyin" | grep -qF "$lib/libtolvia-pinyin.so.1" || fail "hanzi2pinyin does not load the unpacked library: $(ldd "$root/usr/bin/hanzi2pinyin")"
+grep -qF "$lib/libtolvia-pinyin.so.1" <<<"$(ldd "$root/usr/bin/hanzi2pinyin")" || fail "hanzi2pinyin does not load the unpacked library: $(ldd "$root/usr/bin/hanzi2pinyin")"
 out=$(printf '汉字转拼音\n' | "$root/usr/bin/hanzi2pinyin")
 [ "$out" = "han zi zhuan pin yin" ] || fail "the packaged hanzi2pinyin printed '$out'"
 echo "ok: the packaged hanzi2pinyin prints '$out'"

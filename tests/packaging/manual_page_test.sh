@@ -16,15 +16,16 @@ help_options=$(printf '%s\n' "$help" | sed -n 's/^ \{1,\}\(-[^ ].*\)$/\1/p' | se
 options_section=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" | sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\&//g' -e 's/\\c//g')
 items=$(printf '%s\n' "$options_section" | sed -n '/^\.TP/{n;p}' | sed -E 's/^\.(B|I|BI|BR|IR|RB|RI|IB) //; s/"//g')
 
+# Checks read here-strings, not pipes: with pipefail, grep -q leaving a pipe early would fail it.
 failed=0
 for option in $help_options; do
-  if ! printf '%s\n' "$items" | grep -qE -- "(^|[ ,])$option([ ,=]|$)"; then
+  if ! grep -qE -- "(^|[ ,])$option([ ,=]|$)" <<<"$items"; then
     echo "FAIL: $option is in --help but has no item under OPTIONS in $page" >&2
     failed=1
   fi
 done
 for option in $(printf '%s\n' "$items" | grep -oE -- '--[A-Za-z][A-Za-z0-9-]*' | sort -u); do
-  if ! printf '%s\n' "$help_options" | grep -qxF -- "$option"; then
+  if ! grep -qxF -- "$option" <<<"$help_options"; then
     echo "FAIL: $page documents $option, which --help does not list" >&2
     failed=1
   fi
