@@ -178,7 +178,7 @@ constexpr bool HaveFastPaths = false;
 }  // namespace
 
 // On a 64-byte boundary, so that where its loops fall does not depend on what the linker puts
-// before it: the same machine code ran about 5% slower 32 bytes off (throughput_bench).
+// before it: the same machine code ran 3 to 5% slower 32 bytes off (throughput_bench).
 [[gnu::aligned(64)]] std::string HanziToPinyin(std::string_view Source, PinyinOptions Options, int MaxLength) {
   std::string result;
   if (MaxLength <= 0) return result;
