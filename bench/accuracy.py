@@ -16,7 +16,7 @@ Readings are compared without tones, u-umlaut written v (after j, q, x and y wri
 
 Our rows run the built command line (--hanzi2pinyin, default build/src/hanzi2pinyin) once per
 set, one phrase a line: as it reads by default (in context) and with --per-character (the fixed
-table). Peers: pinyin-pro and @napi-rs/pinyin from npm (installed by bench/peers/setup.sh, run
+table). Peers: pinyin-pro and @napi-rs/pinyin from npm (installed by bench/setup.sh, run
 here when missing), ICU's Han-Latin (icu-devtools) and go-pinyin's command
 (golang-github-mozillazg-go-pinyin-dev); a missing peer is reported and skipped. Needs packages
 pinyin-database and unicode-data. Python 3 standard library only. The phrase data and the peers
@@ -430,9 +430,9 @@ def npm_peers():
     """Installs the pinned npm peers if they are missing; returns {package: version} or an error."""
     if not shutil.which("node") and not shutil.which("apt-get"):
         return None, "node not found"
-    done = subprocess.run([str(PEERS / "setup.sh")], capture_output=True, text=True)
+    done = subprocess.run([str(ROOT / "bench" / "setup.sh")], capture_output=True, text=True)
     if done.returncode != 0:
-        return None, f"bench/peers/setup.sh failed: {done.stderr.strip()[-300:]}"
+        return None, f"bench/setup.sh failed: {done.stderr.strip()[-300:]}"
     done = subprocess.run(["node", str(PEERS / "peer.js"), "versions"], capture_output=True, text=True)
     if done.returncode != 0:
         return None, f"bench/peers/peer.js failed: {done.stderr.strip()[-300:]}"
