@@ -86,18 +86,19 @@ TEST_F(Hanzi2Pinyin, ConvertsEachLineOfStandardInput) {
       {{}, "中\r文\n", "zhong wen\n"},           // a lone CR is inside the line: dropped
       {{"-"}, "abc 中文, def!\n", "abczhong wen def\n"},
       {{"--initials"}, "汉字转拼音\n", "h z z p y\n"},
-      {{"--question-marks"}, "中佛文\n", "zhong ? wen\n"},
-      {{}, "中佛文\n", "zhong  wen\n"},
+      {{"--question-marks", "--per-character"}, "中佛文\n", "zhong ? wen\n"},
+      {{"--per-character"}, "中佛文\n", "zhong  wen\n"},
       {{"--keep-symbols"}, "abc 中文, def!\n", "abc zhong wen , def!\n"},
       {{"--keep-symbols"}, "价格10€，完\n", "jia ge 10€, wan\n"},  // kept characters come back as UTF-8
-      {{"--initials", "--question-marks", "--keep-symbols"}, "中佛，\n", "z ? ,\n"},
+      {{"--initials", "--question-marks", "--keep-symbols", "--per-character"}, "中佛，\n", "z ? ,\n"},
       {{"--max-length", "6"}, "中文\n中文\n", "zhong\nzhong\n"},   // the limit is per line
       {{"--max-length=2"}, "中文\n", "zh\n"},
       {{"--max-length", "0"}, "中文\n中\n", "\n\n"},
       {{"--max-length", "18446744073709551615"}, "中文\n", "zhong wen\n"},
       {{}, "中\xFF文\n", "zhong wen\n"},                        // not UTF-8: "?", dropped
       {{"--keep-symbols"}, "中\xFF文\xE4\xB8\n", "zhong ?wen ??\n"},  // kept as "?"
-      {{"--keep-symbols"}, "中😀한\n", "zhong ??\n"},           // not in GBK
+      {{"--keep-symbols"}, "中😀한\n", "zhong\n"},             // not in GBK: no reading
+      {{"--question-marks"}, "中😀한文\n", "zhong ? ? wen\n"},
       {{"--", "-"}, "中\n", "zhong\n"},
   };
   for (const FilterCase& c : cases) {
@@ -108,12 +109,31 @@ TEST_F(Hanzi2Pinyin, ConvertsEachLineOfStandardInput) {
   }
 }
 
+TEST_F(Hanzi2Pinyin, ReadsInContextUnlessAskedForTheFixedReadings) {
+  const FilterCase cases[] = {
+      {{}, "重庆银行的行长给我音乐长大了\n", "chong qing yin hang de hang zhang gei wo yin yue zhang da le\n"},
+      {{"--per-character"}, "重庆银行的行长给我音乐长大了\n", "zhong qing yin hang de hang zhang  wo yin le zhang da le\n"},
+      {{}, "长度 调用命令行粘贴 重新\n", "chang du diao yong ming ling hang zhan tie chong xin\n"},
+      {{"--initials"}, "银行行长\n", "y h h z\n"},
+      {{}, "䶮㐀 二〇二六年\n", "yan qiu er ling er liu nian\n"},  // beyond GBK, and the ideographic zero
+      {{"--per-character", "--question-marks"}, "䶮㐀\n", "? ?\n"},
+      {{"--keep-symbols"}, "行长: 张三!\n", "hang zhang : zhang san !\n"},
+  };
+  for (const FilterCase& c : cases) {
+    const Outcome outcome = Run(c.args, c.input);
+    EXPECT_EQ(outcome.status, 0) << c.input;
+    EXPECT_EQ(outcome.out, c.expected) << c.input;
+  }
+}
+
 TEST_F(Hanzi2Pinyin, ReadsGbkBytesAsTheyStand) {
   const std::string gbk = GbkText::FromUtf8("汉字转拼音，中文\r\n") + "\xD6" "1\xFF\n";
   const FilterCase cases[] = {
       {{"--gbk"}, gbk, "han zi zhuan pin yin  zhong wen\r\n1\n"},
       {{"--gbk", "--keep-symbols"}, gbk, "han zi zhuan pin yin , zhong wen\r\n\xD6" "1\xFF\n"},  // kept bytes stay GBK
-      {{"--gbk", "--question-marks"}, "\xB7\xF0\xFF\x40\n", "? ?\n"},
+      {{"--gbk", "--question-marks", "--per-character"}, "\xB7\xF0\xFF\x40\n", "? ?\n"},
+      {{"--gbk", "--question-marks"}, "\xB7\xF0\xFF\x40\n", "fo ?\n"},
+      {{"--gbk"}, GbkText::FromUtf8("银行行长\n"), "yin hang hang zhang\n"},
   };
   for (const FilterCase& c : cases) {
     const Outcome outcome = Run(c.args, c.input);
@@ -156,7 +176,7 @@ TEST_F(Hanzi2Pinyin, UsageErrorsGiveOneLineAndStatusTwo) {
 TEST_F(Hanzi2Pinyin, HelpAndVersion) {
   const Outcome help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--gbk", "--initials", "--question-marks", "--keep-symbols", "--max-length"})
+  for (const char* option : {"--per-character", "--gbk", "--initials", "--question-marks", "--keep-symbols", "--max-length"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const Outcome version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -168,18 +188,30 @@ TEST_F(Hanzi2Pinyin, ConvertsAMultiMegabyteLine) {
   std::string line;
   while (line.size() < (5u << 20)) line += "中佛文，ab 1\r€😀\xFF\xE4\xB8";
   const std::string input = "  " + line + "\n中\n";
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--keep-symbols", "--question-marks"}}) {
-    const IMCode::PinyinOptions options = args.empty() ? 1 : 7;
-    const Outcome outcome = Run(args, input);
+  struct Way {
+    std::vector<std::string> args;
+    IMCode::PinyinOptions options;
+    std::string (*convert)(std::string_view, IMCode::PinyinOptions, int);
+  };
+  const Way ways[] = {{{}, 1, IMCode::HanziToPinyinInContext},
+                      {{"--keep-symbols", "--question-marks"}, 7, IMCode::HanziToPinyinInContext},
+                      {{"--per-character", "--question-marks"}, 3, IMCode::HanziToPinyinUtf8}};
+  for (const Way& way : ways) {
+    const Outcome outcome = Run(way.args, input);
     EXPECT_EQ(outcome.status, 0);
-    const std::string expected = IMCode::HanziToPinyinUtf8("  " + line, options, INT_MAX) + "\nzhong\n";
+    const std::string expected = way.convert("  " + line, way.options, INT_MAX) + "\nzhong\n";
     ASSERT_GT(expected.size(), 2u << 20);
     EXPECT_TRUE(outcome.out == expected) << "output of " << outcome.out.size() << " bytes differs";
   }
   const std::string gbk = GbkText::FromUtf8(line);
-  const Outcome outcome = Run({"--gbk", "--keep-symbols", "--max-length", "3000000"}, gbk + "\n");
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_TRUE(outcome.out == IMCode::HanziToPinyin(gbk, 5, 3000000) + "\n") << "GBK output differs";
+  for (const bool per_character : {false, true}) {
+    std::vector<std::string> args = {"--gbk", "--keep-symbols", "--max-length", "3000000"};
+    if (per_character) args.push_back("--per-character");
+    const Outcome outcome = Run(args, gbk + "\n");
+    EXPECT_EQ(outcome.status, 0);
+    const std::string expected = per_character ? IMCode::HanziToPinyin(gbk, 5, 3000000) : IMCode::HanziToPinyinInContextGbk(gbk, 5, 3000000);
+    EXPECT_TRUE(outcome.out == expected + "\n") << "GBK output differs";
+  }
 }
 
 }  // namespace

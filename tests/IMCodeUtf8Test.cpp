@@ -37,9 +37,41 @@ const std::vector<std::string> Utf8Texts = {
 constexpr PinyinOptions AllOptions[] = {0, 1, 2, 3, 4, 5, 6, 7};
 constexpr int MaxLengths[] = {NoLimit, 255, 7, 6, 1, 0, -1};
 
-// The documented meaning: the GBK conversion, each kept byte above ASCII read back alone.
+// The code points of UTF-8 text, each byte that starts no valid sequence as NotUtf8: the
+// plainest reading of the standard, byte by byte.
+constexpr char32_t NotUtf8 = 0xFFFFFFFF;
+std::vector<char32_t> PlainDecode(const std::string& utf8) {
+  std::vector<char32_t> out;
+  const auto byte = [&utf8](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned b = byte(i);
+    std::size_t length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    char32_t cp = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+    bool valid = length > 0 && i + length <= utf8.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      valid = (byte(i + k) & 0xC0) == 0x80;
+      cp = cp << 6 | (byte(i + k) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    valid = valid && cp >= least[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    out.push_back(valid ? cp : NotUtf8);
+    i += valid ? length : 1;
+  }
+  return out;
+}
+
+std::string Utf8Of(char32_t cp);
+
+// The documented meaning: each character converted to GBK on its own by iconv (one that GBK
+// cannot hold as a character without a reading: the ideographic space A1A1, which has none;
+// a byte that is not UTF-8 as "?"), then HanziToPinyin, each kept byte above ASCII read back.
 std::string ThroughGbk(const std::string& utf8, PinyinOptions options, int max_length) {
-  const std::string gbk_result = HanziToPinyin(GbkText::FromUtf8(utf8), options, max_length);
+  std::string gbk;
+  for (char32_t cp : PlainDecode(utf8)) {
+    const std::string form = cp == NotUtf8 ? "?" : GbkText::FromUtf8(Utf8Of(cp));
+    gbk += form == "?" && cp != U'?' && cp != NotUtf8 ? "\xA1\xA1" : form;
+  }
+  const std::string gbk_result = HanziToPinyin(gbk, options, max_length);
   std::string utf8_result;
   for (char c : gbk_result) {
     if (static_cast<unsigned char>(c) < 0x80) {
@@ -58,8 +90,6 @@ TEST(HanziToPinyinUtf8, GivesHanziToPinyinOfTheGbkText) {
         EXPECT_EQ(HanziToPinyinUtf8(text, options, max_length), ThroughGbk(text, options, max_length))
             << "text '" << text << "' options " << options << " max " << max_length;
 }
-
-std::string Utf8Of(char32_t cp);
 
 // Every character of the BMP, so that each entry of the routine's UTF-8 table is checked.
 TEST(HanziToPinyinUtf8, GivesHanziToPinyinForEveryBmpCharacter) {
@@ -84,8 +114,9 @@ TEST(HanziToPinyinUtf8, Examples) {
       {"汉字转拼音", 1, "han zi zhuan pin yin"},
       {"我爱北京天安门", 0, "w a b j t a m"},
       {"中€文", 5, "zhong €wen"},            // the euro sign is one GBK byte, kept and read back
-      {"中😀文", 5, "zhong ?wen"},           // GBK cannot hold it
-      {"中😀文", 1, "zhong wen"},
+      {"中😀文", 5, "zhong  wen"},           // GBK cannot hold it: a character without a reading
+      {"中😀文", 3, "zhong ? wen"},
+      {"𠮷野家", 3, "? ye jia"},
       {"中\xFF文", 5, "zhong ?wen"},         // not UTF-8
       {"中\xE4\xB8", 5, "zhong ??"},         // a cut sequence: each byte
       {"ＡＢ，", 5, "A B ,"},

@@ -27,23 +27,29 @@ constexpr const char* Program = "hanzi2pinyin";
 constexpr const char* HelpText =
     "Usage: hanzi2pinyin [OPTION]... [FILE]...\n"
     "Writes the toneless pinyin of each line of the FILEs to standard output, one output line\n"
-    "per input line. With no FILE, or when FILE is -, reads standard input.\n"
+    "per input line. With no FILE, or when FILE is -, reads standard input. Each line is read\n"
+    "in context: its words decide the readings (银行 yin hang, 行走 xing zou).\n"
     "\n"
+    "  --per-character     give each character its one fixed reading, without context\n"
     "  --gbk               the input is GBK bytes (default: UTF-8)\n"
     "  --initials          write the first letter of each syllable only\n"
     "  --question-marks    write \"?\" for a character without a reading\n"
-    "  --keep-symbols      keep punctuation and other characters, in the input's encoding\n"
+    "  --keep-symbols      keep punctuation, spaces and other one-byte symbols (full-width\n"
+    "                      ones as ASCII)\n"
     "  --max-length N      cut each output line to N bytes (default: no limit)\n"
     "  --help              show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
-    "A character that GBK cannot hold, and a byte that is not UTF-8, count as \"?\".\n"
+    "A character without a reading gives \"?\" with --question-marks, else nothing, and a space;\n"
+    "so does a character that GBK cannot hold, unless it is Chinese and read in context. A byte\n"
+    "that is not UTF-8 counts as the symbol \"?\".\n"
     "Exit status: 0 on success, 1 when a file could not be read or the output not written,\n"
     "2 on a usage error.\n";
 
 struct Settings {
   TextEncoding encoding = TextEncoding::Utf8;
   IMCode::PinyinOptions options = IMCode::poFullSyllable;
+  IMCode::Reading reading = IMCode::Reading::InContext;
   std::size_t max_length = std::numeric_limits<std::size_t>::max();
   std::vector<std::string> files;
 };
@@ -76,6 +82,8 @@ std::variant<Settings, int> ParseCommandLine(int argc, char** argv) {
     } else if (arg == "--version") {
       std::printf("%s %s\n", Program, TOLVIA_VERSION);
       return 0;
+    } else if (arg == "--per-character") {
+      settings.reading = IMCode::Reading::PerCharacter;
     } else if (arg == "--gbk") {
       settings.encoding = TextEncoding::Gbk;
     } else if (arg == "--initials") {
@@ -146,7 +154,7 @@ class Output {
 class LineFilter {
  public:
   LineFilter(const Settings& settings, Output& output)
-      : stream_(settings.encoding, settings.options, settings.max_length), output_(output) {}
+      : stream_(settings.encoding, settings.options, settings.max_length, settings.reading), output_(output) {}
 
   void Feed(std::string_view block) {
     if (block.empty()) return;

@@ -4,20 +4,25 @@
 #include <array>
 #include <climits>
 #include <cstring>
-#include <memory>
 
+#include "ContextDictionary.h"
+#include "GbkCodeTable.h"
 #include "GbkText.h"
 
 namespace IMCode {
 namespace {
 
-// Source bytes converted per call of HanziToPinyin: big enough that the call's fixed costs
-// vanish, small enough to stay in cache.
+// Source bytes converted per step: big enough that a step's fixed costs vanish, small enough to
+// stay in cache.
 constexpr std::size_t PieceBytes = 64 * 1024;
 
 // A letter always passes into the result as itself and gets no space, so a text put between
 // two of them gives exactly the untrimmed conversion of the text between two letters.
 constexpr char Sentinel = 'a';
+
+// A character that GBK cannot hold reads as one without a reading: the ideographic space A1A1,
+// which has none, stands in for it.
+constexpr char StandIn[2] = {'\xA1', '\xA1'};
 
 // UTF-8 for each byte 0x80..0xFF on its own, as GbkText reads it.
 const std::array<std::string, 128>& HighByteTexts() {
@@ -52,161 +57,171 @@ bool EndsWithLeadByte(std::string_view s) {
   return run % 2 == 1;
 }
 
-// The untrimmed conversion of one GBK character.
-std::string PieceOf(std::string_view gbk, PinyinOptions options) {
-  const std::string converted = HanziToPinyin(Sentinel + std::string(gbk) + Sentinel, options, INT_MAX);
-  return converted.substr(1, converted.size() - 2);
-}
+constexpr char32_t NotUtf8 = 0xFFFFFFFF;
 
-// What each BMP code point gives in the result, found by asking GbkText and HanziToPinyin
-// themselves, so that converting UTF-8 through this table gives exactly what converting its
-// GBK form would. A code point whose GBK form is not one pair or one byte below 0x81 (where
-// the pairing of the bytes after it could change) is marked Unfit and sent the long way.
-struct DirectPiece {
-  char Text[7];
-  unsigned char Length;
+// The code point at s[i] and the bytes it takes; a byte that starts no valid sequence (an
+// overlong form, a surrogate, a code point past U+10FFFF, a cut sequence) is NotUtf8 alone.
+struct Decoded {
+  char32_t cp;
+  std::size_t length;
 };
-constexpr unsigned char Unfit = 0xFF;
-using DirectTable = std::array<DirectPiece, 0x10000>;
 
-std::unique_ptr<DirectTable> BuildDirectTable(PinyinOptions options) {
-  auto table = std::make_unique<DirectTable>();
-  // Every BMP character followed by LF, in one call; GBK has no 0x0A in its pairs.
-  std::string utf8;
-  for (char32_t cp = 0; cp < 0x10000; ++cp) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xE000;
-    if (cp < 0x80) {
-      utf8 += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      utf8 += static_cast<char>(0xC0 | cp >> 6);
-      utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xE0 | cp >> 12);
-      utf8 += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-      utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    utf8 += '\n';
+inline Decoded DecodeAt(const unsigned char* s, std::size_t size, std::size_t i) {
+  const unsigned b = s[i];
+  if (b < 0x80) return {b, 1};
+  const std::size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (length == 0 || i + length > size) return {NotUtf8, 1};
+  char32_t cp = length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+  for (std::size_t k = 1; k < length; ++k) {
+    if (!IsContinuation(s[i + k])) return {NotUtf8, 1};
+    cp = cp << 6 | (s[i + k] & 0x3F);
   }
-  const std::string gbk = GbkText::FromUtf8(utf8);
-  for (auto& piece : *table) piece = DirectPiece{{}, Unfit};
-  std::size_t at = 0;
-  for (char32_t cp = 0; cp < 0x10000; ++cp) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xE000;
-    const std::size_t end = gbk.find('\n', cp == '\n' ? at + 1 : at);
-    if (end == std::string::npos) break;  // cannot happen: every character was followed by LF
-    const std::string_view form = std::string_view(gbk).substr(at, end - at);
-    at = end + 1;
-    const auto byte = [&form](std::size_t k) { return static_cast<unsigned char>(form[k]); };
-    const bool pair = form.size() == 2 && byte(0) >= 0x81 && byte(1) >= 0x40;
-    const bool single = form.size() == 1 && byte(0) < 0x81;
-    if (!pair && !single) continue;
-    const std::string text = PieceOf(form, options);
-    if (text.size() > sizeof(DirectPiece::Text)) continue;
-    DirectPiece& piece = (*table)[cp];
-    std::memcpy(piece.Text, text.data(), text.size());
-    piece.Length = static_cast<unsigned char>(text.size());
-  }
-  // Had the forms not lined up with their characters, none of them could be trusted.
-  if (at != gbk.size())
-    for (auto& piece : *table) piece = DirectPiece{{}, Unfit};
-  return table;
+  if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+    return {NotUtf8, 1};
+  return {cp, length};
 }
 
-template <PinyinOptions Options>
-const DirectPiece* DirectTableFor() {
-  static const std::unique_ptr<DirectTable> table = BuildDirectTable(Options);
-  return table->data();
-}
-
-const DirectPiece* DirectPieces(PinyinOptions options) {
-  switch (options & 7) {
-    case 0: return DirectTableFor<0>();
-    case 1: return DirectTableFor<1>();
-    case 2: return DirectTableFor<2>();
-    case 3: return DirectTableFor<3>();
-    case 4: return DirectTableFor<4>();
-    case 5: return DirectTableFor<5>();
-    case 6: return DirectTableFor<6>();
-    default: return DirectTableFor<7>();
+// Appends the GBK form of one decoded character.
+inline char* PutGbk(char* out, char32_t cp) {
+  const std::uint16_t form = cp == NotUtf8 ? std::uint16_t('?') : GbkCodeTable::GbkForm(cp);
+  if (form < 0x100) {
+    *out++ = static_cast<char>(form);
+  } else if (form == GbkCodeTable::None) {
+    *out++ = StandIn[0];
+    *out++ = StandIn[1];
+  } else {
+    *out++ = static_cast<char>(form >> 8);
+    *out++ = static_cast<char>(form & 0xFF);
   }
-}
-
-// The untrimmed result of complete UTF-8 text through the table, appended to out; false
-// (out then unusable) when the text holds a character that must go the long way.
-bool ConvertDirect(std::string_view utf8, const DirectPiece* table, std::string& out) {
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-  const std::size_t size = utf8.size();
-  // A piece takes at most 7 bytes for a character of at least 2 bytes, or 1 for one byte,
-  // and each write may spill 8 bytes.
-  out.resize(size * 4 + 16);
-  char* dest = out.data();
-  const auto put = [&dest](const DirectPiece& piece) {
-    std::memcpy(dest, &piece, sizeof piece);
-    dest += piece.Length;
-  };
-  for (std::size_t i = 0; i < size;) {
-    const unsigned b = s[i];
-    if (b < 0x80) {
-      put(table[b]);
-      ++i;
-      continue;
-    }
-    char32_t cp;
-    unsigned length;
-    if ((b & 0xE0) == 0xC0 && b >= 0xC2 && i + 2 <= size && (s[i + 1] & 0xC0) == 0x80) {
-      cp = (b & 0x1F) << 6 | (s[i + 1] & 0x3F);
-      length = 2;
-    } else if ((b & 0xF0) == 0xE0 && i + 3 <= size && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
-      cp = (b & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F);
-      length = 3;
-      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    } else {
-      return false;  // four-byte sequences and bytes that are not UTF-8
-    }
-    const DirectPiece& piece = table[cp];
-    if (piece.Length == Unfit) return false;
-    put(piece);
-    i += length;
-  }
-  out.resize(static_cast<std::size_t>(dest - out.data()));
-  return true;
+  return out;
 }
 
 }  // namespace
 
-PinyinStream::PinyinStream(TextEncoding encoding, PinyinOptions options, std::size_t max_length)
-    : encoding_(encoding), options_(options), max_length_(max_length) {}
+PinyinStream::PinyinStream(TextEncoding encoding, PinyinOptions options, std::size_t max_length, Reading reading)
+    : encoding_(encoding), options_(options), max_length_(max_length), in_context_(reading == Reading::InContext) {}
 
 void PinyinStream::Feed(std::string_view piece) {
   while (!piece.empty() && !Full()) {
     std::string_view part = piece.substr(0, PieceBytes);
     piece.remove_prefix(part.size());
     if (encoding_ == TextEncoding::Gbk) {
-      Convert(part, false);
+      if (in_context_) {
+        FeedGbkInContext(part);
+      } else {
+        Convert(part, false);
+      }
       continue;
     }
-    std::string utf8;
+    std::string joined;
     if (!utf8_tail_.empty()) {
-      utf8 = utf8_tail_;
-      utf8.append(part);
-      part = utf8;
+      joined = utf8_tail_;
+      joined.append(part);
+      part = joined;
     }
     const std::size_t complete = Utf8CompleteLength(part);
-    const std::string_view text = part.substr(0, complete);
-    // Straight from UTF-8 to the result where that is sure to give the same, else by GBK.
-    if (!(lead_byte_.empty() && ConvertDirect(text, DirectPieces(options_), direct_))) {
-      Convert(GbkText::FromUtf8(text), false);
-    } else {
-      Emit(direct_);
-    }
+    FeedUtf8(part.substr(0, complete));
     utf8_tail_.assign(part.substr(complete));
   }
 }
 
+// Whole characters of UTF-8: each Chinese one into the run (in context), the others, as GBK,
+// read one character at a time.
+void PinyinStream::FeedUtf8(std::string_view complete) {
+  const auto* s = reinterpret_cast<const unsigned char*>(complete.data());
+  const std::size_t size = complete.size();
+  gbk_.resize(size + 16);  // no character takes more bytes in GBK than in UTF-8, but for the stand-in
+  char* out = gbk_.data();
+  char* others = out;  // where the characters not yet converted start
+  for (std::size_t i = 0; i < size;) {
+    const Decoded next = DecodeAt(s, size, i);
+    i += next.length;
+    if (in_context_ && next.cp >= 0x3000 && next.cp != NotUtf8) {
+      if (const std::uint16_t number = Context::CharNumber(next.cp)) {
+        if (out != others) ConvertOthers(std::string_view(others, static_cast<std::size_t>(out - others)), false);
+        others = out;
+        AddChinese(number);
+        continue;
+      }
+    }
+    out = PutGbk(out, next.cp);
+  }
+  if (out != others) ConvertOthers(std::string_view(others, static_cast<std::size_t>(out - others)), false);
+}
+
+// GBK split as HanziToPinyin pairs it: each pair that stands for a Chinese character into the
+// run, the rest read one character at a time.
+void PinyinStream::FeedGbkInContext(std::string_view gbk) {
+  std::string joined;
+  if (!carried_lead_.empty()) {
+    joined = carried_lead_;
+    joined.append(gbk);
+    gbk = joined;
+    carried_lead_.clear();
+  }
+  const auto* s = reinterpret_cast<const unsigned char*>(gbk.data());
+  std::size_t size = gbk.size();
+  std::size_t others = 0;
+  for (std::size_t i = 0; i < size;) {
+    if (s[i] < 0x81) {
+      ++i;
+    } else if (i + 1 == size) {  // a lead byte that the next piece may complete
+      carried_lead_.assign(1, gbk[i]);
+      size = i;
+    } else if (s[i + 1] < 0x40) {  // a lead byte that stands alone, and the byte after it
+      i += 2;
+    } else {
+      const std::uint16_t cp = s[i] < 0xFF && s[i + 1] < 0xFF ? GbkCodeTable::CodePointOfPair(s[i], s[i + 1]) : GbkCodeTable::None;
+      const std::uint16_t number = cp != GbkCodeTable::None ? Context::CharNumber(cp) : 0;
+      if (number != 0) {
+        if (i != others) ConvertOthers(gbk.substr(others, i - others), false);
+        others = i + 2;
+        AddChinese(number);
+      }
+      i += 2;
+    }
+  }
+  if (size != others) ConvertOthers(gbk.substr(others, size - others), false);
+}
+
+void PinyinStream::AddChinese(std::uint16_t char_number) {
+  if (run_length_ == run_.size()) ReadRun(false);
+  run_[run_length_++] = char_number;
+}
+
+// Reads the run so far; unless it has ended, keeps the characters that are not yet final.
+void PinyinStream::ReadRun(bool run_ends) {
+  if (run_length_ == 0) return;
+  std::array<std::uint16_t, Context::RunWindow> syllables;
+  const std::size_t done = Context::ReadRun(run_.data(), run_length_, run_ends, syllables.data());
+  pieces_.resize(done * 8 + 8);
+  char* out = pieces_.data();
+  Context::AppendSyllables(syllables.data(), done, options_ & poFullSyllable, out);
+  pieces_.resize(static_cast<std::size_t>(out - pieces_.data()));
+  std::copy(run_.begin() + static_cast<std::ptrdiff_t>(done), run_.begin() + static_cast<std::ptrdiff_t>(run_length_), run_.begin());
+  run_length_ -= done;
+  if (!Full()) Emit(pieces_);
+}
+
+// Characters that are not Chinese (or read without context), one by one; first the run that
+// came before them.
+void PinyinStream::ConvertOthers(std::string_view gbk, bool at_end) {
+  ReadRun(true);
+  if (!Full()) Convert(gbk, at_end);
+}
+
 void PinyinStream::Finish() {
-  if (!Full()) Convert(encoding_ == TextEncoding::Utf8 ? GbkText::FromUtf8(utf8_tail_) : std::string(), true);
+  if (encoding_ == TextEncoding::Utf8 && !utf8_tail_.empty() && !Full()) {
+    // The cut sequence at the very end: each of its bytes is no UTF-8.
+    const std::string tail = std::move(utf8_tail_);
+    FeedUtf8(tail);
+  }
+  // The text's last lead byte stands alone.
+  if (!Full()) ConvertOthers(carried_lead_, true);
   utf8_tail_.clear();
   lead_byte_.clear();
+  carried_lead_.clear();
+  run_length_ = 0;
   emitted_ = 0;
   started_ = false;
   held_.clear();
@@ -272,23 +287,39 @@ void PinyinStream::Commit(std::string_view bytes) {
   }
 }
 
-std::string HanziToPinyinUtf8(std::string_view Utf8, PinyinOptions Options, int MaxLength) {
-  if (MaxLength <= 0) return {};
-  const auto max_length = static_cast<std::size_t>(MaxLength);
-  PinyinStream stream(TextEncoding::Utf8, Options, max_length);
-  const std::string_view first = Utf8.substr(0, PieceBytes);
+namespace {
+
+std::string ConvertWhole(std::string_view text, TextEncoding encoding, Reading reading, PinyinOptions options,
+                         int max_length) {
+  if (max_length <= 0) return {};
+  PinyinStream stream(encoding, options, static_cast<std::size_t>(max_length), reading);
+  const std::string_view first = text.substr(0, PieceBytes);
   stream.Feed(first);
-  if (first.size() < Utf8.size() && !stream.Full()) {
+  if (first.size() < text.size() && !stream.Full()) {
     // Room for the rest at the first piece's rate, so that a long text takes one allocation
     // rather than a chain of doublings. A kept byte may come back as three bytes of UTF-8.
     std::string& output = stream.Output();
     const double rate = double(output.size()) / double(first.size());
-    const std::size_t guess = output.size() + std::size_t(rate * 1.05 * double(Utf8.size() - first.size())) + 64;
-    output.reserve(std::min(guess, max_length / 2 * 3 + 64));
-    stream.Feed(Utf8.substr(first.size()));
+    const std::size_t guess = output.size() + std::size_t(rate * 1.05 * double(text.size() - first.size())) + 64;
+    output.reserve(std::min(guess, static_cast<std::size_t>(max_length) / 2 * 3 + 64));
+    stream.Feed(text.substr(first.size()));
   }
   stream.Finish();
   return std::move(stream.Output());
+}
+
+}  // namespace
+
+std::string HanziToPinyinUtf8(std::string_view Utf8, PinyinOptions Options, int MaxLength) {
+  return ConvertWhole(Utf8, TextEncoding::Utf8, Reading::PerCharacter, Options, MaxLength);
+}
+
+std::string HanziToPinyinInContext(std::string_view Utf8, PinyinOptions Options, int MaxLength) {
+  return ConvertWhole(Utf8, TextEncoding::Utf8, Reading::InContext, Options, MaxLength);
+}
+
+std::string HanziToPinyinInContextGbk(std::string_view Gbk, PinyinOptions Options, int MaxLength) {
+  return ConvertWhole(Gbk, TextEncoding::Gbk, Reading::InContext, Options, MaxLength);
 }
 
 }  // namespace IMCode

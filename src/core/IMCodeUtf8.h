@@ -1,29 +1,45 @@
-// Pinyin of UTF-8 text, and of texts too long to hold, on top of HanziToPinyin.
+// Pinyin of UTF-8 text, of texts too long to hold, and in context, on top of HanziToPinyin.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "IMCode.h"
+#include "PinyinInContext.h"
 
 namespace IMCode {
 
-// What HanziToPinyin gives for the same text converted to GBK by GbkText::FromUtf8 (a
-// character GBK cannot hold and a byte that starts no valid sequence are each one "?"), with
-// every kept byte beyond ASCII turned back into UTF-8 (one that is no GBK character on its own
-// becomes "?"). MaxLength counts the bytes of the GBK result, before that turn. Never throws.
+// What HanziToPinyin gives for the same text in GBK, where each character keeps its own piece:
+// a character that GBK cannot hold counts as one without a reading ("?" with poQuestionMark,
+// else nothing, then its space), a byte that starts no valid sequence as the single byte "?".
+// Every kept byte beyond ASCII comes back as the character it stood for. MaxLength counts the
+// bytes of the GBK result, before that turn. Never throws.
 std::string HanziToPinyinUtf8(std::string_view Utf8, PinyinOptions Options, int MaxLength);
 
+// The same, but each run of Chinese characters is read in context: split into the words of the
+// dictionary along the most probable route, each word read as the dictionary reads it. A
+// character read on its own takes its most common reading, and any Chinese character with a
+// reading counts, in GBK or not (䶮 yan, 𠮷 ji, 〇 ling). Only the choice of syllable differs
+// from HanziToPinyinUtf8. Never throws.
+std::string HanziToPinyinInContext(std::string_view Utf8, PinyinOptions Options, int MaxLength);
+// The same for GBK text: what HanziToPinyin gives, with the syllables read in context.
+std::string HanziToPinyinInContextGbk(std::string_view Gbk, PinyinOptions Options, int MaxLength);
+
 enum class TextEncoding { Gbk, Utf8 };
+enum class Reading { PerCharacter, InContext };
 
 // Converts one text handed over in pieces of any size, splits inside characters included, in
 // memory that does not grow with the text: once the text has been fed and Finish called, the
-// bytes taken from Output() add up to HanziToPinyin (Gbk) or HanziToPinyinUtf8 (Utf8) of the
-// whole text, with a MaxLength as wide as size_t. Kept bytes come out in the text's encoding.
+// bytes taken from Output() add up to the one-call conversion of the whole text (HanziToPinyin,
+// HanziToPinyinUtf8, HanziToPinyinInContext or HanziToPinyinInContextGbk), with a MaxLength
+// as wide as size_t. Kept bytes come out in the text's encoding.
 class PinyinStream {
  public:
-  PinyinStream(TextEncoding encoding, PinyinOptions options, std::size_t max_length);
+  PinyinStream(TextEncoding encoding, PinyinOptions options, std::size_t max_length,
+               Reading reading = Reading::PerCharacter);
 
   void Feed(std::string_view piece);
   // The text has ended; the stream then starts on a new one.
@@ -35,6 +51,11 @@ class PinyinStream {
   bool Full() const { return emitted_ >= max_length_; }
 
  private:
+  void FeedUtf8(std::string_view complete);
+  void FeedGbkInContext(std::string_view gbk);
+  void AddChinese(std::uint16_t char_number);
+  void ReadRun(bool run_ends);
+  void ConvertOthers(std::string_view gbk, bool at_end);
   void Convert(std::string_view gbk, bool at_end);
   void Emit(std::string_view untrimmed);
   void Commit(std::string_view bytes);
@@ -42,10 +63,15 @@ class PinyinStream {
   TextEncoding encoding_;
   PinyinOptions options_;
   std::size_t max_length_;
+  bool in_context_;
   std::string utf8_tail_;   // a UTF-8 sequence that the next piece may complete
-  std::string lead_byte_;   // a GBK lead byte that the next piece may complete
+  std::string lead_byte_;   // a GBK lead byte that the next piece may complete (per character)
+  std::string carried_lead_;  // the same, in context
+  std::string gbk_;         // a UTF-8 piece's characters in GBK
   std::string work_;        // a GBK piece between the two sentinels
-  std::string direct_;      // a UTF-8 piece's result, when it did not need GBK
+  std::string pieces_;      // a run's pieces
+  std::array<std::uint16_t, Context::RunWindow> run_{};  // Chinese characters not yet read
+  std::size_t run_length_ = 0;
   std::size_t emitted_ = 0; // bytes of the whole result before trimming
   bool started_ = false;    // a byte above 0x20 has been output: the front is trimmed
   std::string held_;        // bytes <= 0x20 that end the result so far: trimmed if nothing follows

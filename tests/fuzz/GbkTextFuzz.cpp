@@ -14,6 +14,7 @@
 #include "GbkText.h"
 #include "IMCode.h"
 #include "IMCodeUtf8.h"
+#include "ReferenceContext.h"
 #include "ReferenceGbk.h"
 
 using FuzzCheck::Require;
@@ -79,11 +80,8 @@ void CheckPinyinOfUtf8(std::string_view rest, unsigned split) {
   const int max_length = limit == 255 ? INT_MAX : static_cast<int>(limit * 4) - 8;
 
   const std::string result = IMCode::HanziToPinyinUtf8(utf8, options, max_length);
-  // The GBK way, with each kept byte beyond ASCII turned back into UTF-8 on its own.
-  std::string expected;
-  for (char c : IMCode::HanziToPinyin(GbkText::FromUtf8(utf8), options, max_length))
-    expected += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : GbkText::ToUtf8(std::string(1, c));
-  Require(result == expected, "HanziToPinyinUtf8 is HanziToPinyin of FromUtf8, kept bytes back in UTF-8", rest);
+  Require(result == ReferenceContext::PerCharacterUtf8(utf8, options, max_length),
+          "HanziToPinyinUtf8 is HanziToPinyin of each character's GBK form, kept bytes back in UTF-8", rest);
   Require(ReferenceGbk::IsValidUtf8(result), "HanziToPinyinUtf8 gives valid UTF-8", rest);
 
   // Fed in pieces of a size chosen by the input, cut anywhere, the stream gives the same.

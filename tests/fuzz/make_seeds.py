@@ -80,6 +80,26 @@ GBK_TEXT_SEEDS = {
 }
 
 
+# InContextFuzz.cpp: encoding and options (bit 0: GBK; bits 1..: options), length limit
+# (255: none), piece size; then the text.
+def context_seed(gbk_text, options, limit, piece, text):
+    return bytes([options << 1 | gbk_text, limit, piece]) + text
+
+
+POLYPHONES = "重庆银行的行长给我音乐长大了，长度调用命令行粘贴重新。睡觉觉得还是了解"
+LONG_RUN = "我们银行行长重新调整了长度" * 40  # one run past the window: read a window at a time
+CONTEXT_SEEDS = {
+    "utf8_polyphones": context_seed(0, 1, 255, 7, POLYPHONES.encode()),
+    "utf8_initials_question_marks": context_seed(0, 2, 255, 3, (POLYPHONES + "佛给𠮷䶮㐀〇😀").encode()),
+    "utf8_keep_symbols_cut": context_seed(0, 7, 20, 5, ("行长: “张三”€ " + POLYPHONES).encode() + INVALID_UTF8),
+    "utf8_long_run": context_seed(0, 1, 255, 60, LONG_RUN.encode()),
+    "utf8_high_option_bits": context_seed(0, 0x7D, 9, 1, (POLYPHONES + "\r\n\x00ab").encode()),
+    "gbk_polyphones": context_seed(1, 1, 255, 4, gbk(POLYPHONES)),
+    "gbk_stray_bytes": context_seed(1, 7, 255, 2, STRAY_LEADS + gbk("银行") + OUTSIDE_TABLES + gbk("行长") + b"\xd6"),
+    "gbk_long_run": context_seed(1, 3, 100, 33, gbk(LONG_RUN)),
+}
+
+
 def write(target, seeds):
     folder = HERE / "corpus" / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -91,3 +111,4 @@ def write(target, seeds):
 if __name__ == "__main__":
     write("hanzi_to_pinyin", PINYIN_SEEDS)
     write("gbk_text", GBK_TEXT_SEEDS)
+    write("in_context", CONTEXT_SEEDS)

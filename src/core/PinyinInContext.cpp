@@ -1,0 +1,86 @@
+#include "PinyinInContext.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ContextDictionary.h"
+
+namespace IMCode::Context {
+namespace {
+
+constexpr std::uint32_t SingleCharacter = 0xFFFFFFFF;
+
+// One step of a route: the word that starts at a character, and the cost from there to the
+// end of the run.
+struct Step {
+  std::uint32_t total;
+  std::uint32_t length;
+  std::uint32_t reading;  // the word's syllables in WordReading; SingleCharacter: the character's own
+};
+
+// Calls on_word(length, cost, reading) for every dictionary word of two or more characters
+// that starts at chars[0], shortest first.
+template <class OnWord>
+inline void CandidateWords(const CharInfo& head, const std::uint16_t* chars, std::size_t count, OnWord on_word) {
+  if (count < 2) return;
+  std::uint32_t node = SecondNode(head, chars[1]);
+  if (node == 0) return;
+  if (NodeCost[node] != 0) on_word(2, NodeCost[node], NodeReading[node]);
+  for (std::size_t length = 3; length <= count; ++length) {
+    const std::uint16_t* first = NodeChar + FirstChild[node];
+    const std::uint16_t* last = NodeChar + FirstChild[node + 1];
+    const std::uint16_t* child = std::lower_bound(first, last, chars[length - 1]);
+    if (child == last || *child != chars[length - 1]) return;
+    node = static_cast<std::uint32_t>(child - NodeChar);
+    if (NodeCost[node] != 0) on_word(length, NodeCost[node], NodeReading[node]);
+  }
+}
+
+// The cheapest route from each character to the end of the run, found from the end backwards.
+void BestRoute(const std::uint16_t* chars, std::size_t count, Step* route) {
+  route[count] = Step{0, 0, SingleCharacter};
+  for (std::size_t i = count; i-- > 0;) {
+    const CharInfo& head = Chars[chars[i]];
+    Step best{head.Cost + route[i + 1].total, 1, SingleCharacter};
+    CandidateWords(head, chars + i, count - i, [&](std::size_t length, std::uint32_t cost, std::uint32_t reading) {
+      const std::uint32_t total = cost + route[i + length].total;
+      if (total <= best.total) best = Step{total, static_cast<std::uint32_t>(length), reading};
+    });
+    route[i] = best;
+  }
+}
+
+}  // namespace
+
+std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends, std::uint16_t* syllables) {
+  count = std::min(count, RunWindow);
+  Step route[RunWindow + 1];
+  BestRoute(chars, count, route);
+  const std::size_t final_starts = run_ends ? count : count / 2;
+  std::size_t i = 0;
+  while (i < count && (i < final_starts || i == 0)) {
+    const Step& step = route[i];
+    if (step.reading == SingleCharacter) {
+      syllables[i] = Chars[chars[i]].Reading;
+    } else {
+      for (std::uint32_t k = 0; k < step.length; ++k) syllables[i + k] = WordReading[step.reading + k];
+    }
+    i += step.length;
+  }
+  return i;
+}
+
+void AppendSyllables(const std::uint16_t* syllables, std::size_t count, bool full_syllable, char*& out) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const ContextSyllable& syllable = Syllables[syllables[i]];
+    if (full_syllable) {
+      std::memcpy(out, syllable.Text, sizeof syllable.Text);  // the caller leaves room for 8 bytes
+      out += syllable.Length;
+    } else {
+      *out++ = syllable.Text[0];
+    }
+    *out++ = ' ';
+  }
+}
+
+}  // namespace IMCode::Context

@@ -1,0 +1,335 @@
+#!/usr/bin/env python3
+"""Generates src/core/ContextDictionary.cpp: the words, readings and frequencies that reading in
+context chooses from, and the reading of every Chinese character on its own.
+
+Sources (read here only; the build needs none of them):
+  @pinyin-pro/data  json/complete.json: 348,838 words and characters, each with its toneful
+                    reading and a frequency (npm, ISC licence; scripts/setup installs it into
+                    tools/data/node_modules with tools/data/package-lock.json)
+  go-pinyin         pinyin_dict.go: readings of single characters, most common first (Debian
+                    golang-github-mozillazg-go-pinyin-dev, MIT licence)
+  Unihan            Unihan_Readings.txt: readings of every other ideograph (Debian unicode-data,
+                    Unicode licence)
+
+A character on its own reads as the data's single-character entry says, else as go-pinyin's
+first reading, else as Unihan's first (in the field order of tools/gen_gbk_index.py). A word
+reads as its entry says. CORRECTIONS below mends the few entries that are wrong for everyday
+modern text, each with its reason.
+
+Frequencies become costs: round(-ln(frequency / total) * COST_SCALE), one byte each, so that the
+best route through a run of characters is a sum of small integers and the same on every machine.
+
+    tools/gen_context_dictionary.py              rewrite the committed file, print a summary
+    tools/gen_context_dictionary.py --check F    exit 1 if F differs, 77 if a source is missing
+"""
+
+import argparse
+import json
+import math
+import sys
+from pathlib import Path
+
+import gen_gbk_index as gen
+
+ROOT = Path(__file__).resolve().parent.parent
+DEFAULT_DATA = ROOT / "tools" / "data" / "node_modules" / "@pinyin-pro" / "data"
+DEFAULT_OUTPUT = ROOT / "src" / "core" / "ContextDictionary.cpp"
+
+COST_SCALE = 10        # cost units per natural-log unit of probability
+UNSEEN_CHAR_COST = 250  # a character the data never saw on its own: rarer than its rarest entry
+MAX_COST = 255
+# A word that reads just as its characters do on their own changes no reading; it is kept only
+# where it is common enough to steer the segmentation of the text around it (frequency at least
+# about 1e-11 of the data's scale). Measured: dropping the rarer ones changes no figure.
+PLAIN_WORD_MAX_COST = 156
+CODE_POINT_LIMIT = 0x32400  # past CJK Extension H
+
+# Entries of the data that are wrong for everyday modern text: (entry, reading, reason).
+CORRECTIONS = [
+    ("地", "de", "on its own 地 is nearly always the adverbial particle (认真地, 慢慢地); "
+                 "as 'ground' or 'place' it stands in words the data holds (土地, 地上, 当地)"),
+    ("咯", "lo", "on its own 咯 is the sentence-final particle (走咯, 好咯); gē is the sound 咯咯 "
+                 "and kǎ the verb of 咯血, both words of their own"),
+    ("伯", "bo", "bǎi is only the 伯 of 大伯子, a word of its own; alone, and in 伯父, 老伯, "
+                 "伯爵, it is bó"),
+    ("於", "yu", "in most text 於 stands for 于 (yú); wū is the classical 於乎 and 於菟"),
+]
+
+
+def is_chinese(cp):
+    """Ideographs of the unified and compatibility blocks, and 〇, the ideographic zero."""
+    return (cp == 0x3007 or 0x3400 <= cp <= 0x4DBF or 0x4E00 <= cp <= 0x9FFF or 0xF900 <= cp <= 0xFAFF
+            or 0x20000 <= cp < CODE_POINT_LIMIT)
+
+
+class MissingData(Exception):
+    """A source that the generator needs is not installed."""
+
+
+def load_data(path):
+    """({entry: ([syllable per character], frequency)}, version) from @pinyin-pro/data."""
+    complete, package = path / "json" / "complete.json", path / "package.json"
+    if not complete.exists():
+        raise MissingData(f"no {complete} (npm package @pinyin-pro/data; scripts/setup installs it)")
+    version = json.loads(package.read_text(encoding="utf-8"))["version"]
+    entries = {}
+    for entry, (reading, frequency) in json.loads(complete.read_text(encoding="utf-8")).items():
+        syllables = [gen.toneless(s) for s in reading.split()]
+        if len(syllables) != len(entry) or not all(is_chinese(ord(c)) for c in entry):
+            raise ValueError(f"{complete}: entry {entry!r} has reading {reading!r}")
+        entries[entry] = (syllables, float(frequency))
+    return entries, version
+
+
+def single_readings(entries, gopinyin, unihan):
+    """{code point: reading} of every Chinese character that any source reads."""
+    readings = {}
+    for cp, fields in unihan.items():
+        if is_chinese(cp):
+            first = next(gen.candidates(fields), None)
+            if first:
+                readings[cp] = first
+    for cp, values in gopinyin.items():
+        if is_chinese(cp) and values and values[0]:
+            readings[cp] = values[0]
+    for entry, (syllables, _) in entries.items():
+        if len(entry) == 1:
+            readings[ord(entry)] = syllables[0]
+    return readings
+
+
+def apply_corrections(entries, readings):
+    for entry, reading, _ in CORRECTIONS:
+        if entry not in entries and len(entry) > 1:
+            raise ValueError(f"correction for {entry!r}, which the data does not hold")
+        syllables = reading.split()
+        if len(syllables) != len(entry):
+            raise ValueError(f"correction {entry!r}: {reading!r} is not one syllable per character")
+        if len(entry) == 1:
+            readings[ord(entry)] = syllables[0]
+        if entry in entries:
+            entries[entry] = (syllables, entries[entry][1])
+
+
+def cost(frequency, total):
+    return min(MAX_COST, max(0, round(-math.log(frequency / total) * COST_SCALE)))
+
+
+def build(entries, readings):
+    """The tables, as plain lists."""
+    syllables = sorted({s for s in readings.values()} | {s for w, (r, _) in entries.items() for s in r})
+    syllable_of = {s: i for i, s in enumerate(syllables)}
+    if max(len(s) for s in syllables) > 6:
+        raise ValueError("a syllable longer than six letters")
+    chars = sorted(readings)
+    index_of = {cp: i + 1 for i, cp in enumerate(chars)}  # 0: not a Chinese character with a reading
+    total = sum(frequency for _, frequency in entries.values())
+    char_cost = [0] + [UNSEEN_CHAR_COST] * len(chars)
+    for entry, (_, frequency) in entries.items():
+        if len(entry) == 1:
+            char_cost[index_of[ord(entry)]] = min(UNSEEN_CHAR_COST, cost(frequency, total))
+    char_reading = [0] + [syllable_of[readings[cp]] for cp in chars]
+
+    words, plain_dropped = {}, 0
+    for entry, (syllables_read, frequency) in entries.items():
+        if len(entry) < 2:
+            continue
+        plain = all(readings[ord(c)] == s for c, s in zip(entry, syllables_read))
+        if plain and cost(frequency, total) > PLAIN_WORD_MAX_COST:
+            plain_dropped += 1
+            continue
+        # Cost 0 marks a node where no word ends.
+        words[tuple(index_of[ord(c)] for c in entry)] = ([syllable_of[s] for s in syllables_read],
+                                                         max(1, cost(frequency, total)))
+    tables = dict(syllables=syllables, chars=chars, char_reading=char_reading, char_cost=char_cost,
+                  words=len(words), plain_dropped=plain_dropped)
+    tables.update(build_trie(words, len(chars)))
+    tables.update(build_char_blocks(index_of))
+    return tables
+
+
+def build_trie(words, char_count):
+    """The words as a trie. Nodes 1..char_count are the characters themselves; the deeper nodes
+    are numbered level by level and, within a level, by parent and then character, so that the
+    children of node n are the nodes first_child[n] .. first_child[n + 1] - 1, sorted by
+    character, and can be searched by halving."""
+    prefixes = {key[:n] for key in words for n in range(2, len(key) + 1)}
+    node_of = {(c,): c for c in range(1, char_count + 1)}
+    node_char = list(range(char_count + 1))  # node 0 is unused
+    child_count = [0] * (char_count + 1)
+    depth = 2
+    while True:
+        level = sorted((node_of[p[:-1]], p[-1], p) for p in prefixes if len(p) == depth)
+        if not level:
+            break
+        for parent, char, prefix in level:
+            node_of[prefix] = len(node_char)
+            node_char.append(char)
+            child_count.append(0)
+            child_count[parent] += 1
+        depth += 1
+    first_child = [char_count + 1]
+    for count in child_count:
+        first_child.append(first_child[-1] + count)
+    node_cost = [0] * len(node_char)
+    node_reading = [0] * len(node_char)
+    reading = []
+    for key, (syllables_read, word_cost) in sorted(words.items()):
+        node = node_of[key]
+        node_cost[node] = word_cost
+        node_reading[node] = len(reading)
+        reading.extend(syllables_read)
+    return dict(node_char=node_char, first_child=first_child, node_cost=node_cost,
+                node_reading=node_reading, reading=reading,
+                second=second_slots(node_of, char_count))
+
+
+SECOND_HASH = 0x9E3779B1
+
+
+def second_slots(node_of, char_count):
+    """The children of each character, found by the second character: for each first character
+    with k children, an open-addressed table of the power of two at least 2k slots (linear
+    probing from the slot of the second character's hash), each slot the second character (0:
+    empty) and, above it, the child's rank among its siblings. Text reuses few characters most
+    of the time, so their small tables stay in cache; a lookup takes a probe or two, where
+    halving among the children of a common character takes ten."""
+    children = [[] for _ in range(char_count + 1)]
+    for key, node in node_of.items():
+        if len(key) == 2:
+            children[key[0]].append((key[1], node))
+    starts, bits_of, slots = [0] * (char_count + 1), [0] * (char_count + 1), []
+    for first in range(1, char_count + 1):
+        kids = sorted(children[first])
+        if not kids:
+            continue
+        bits = (2 * len(kids) - 1).bit_length()
+        table = [0] * (1 << bits)
+        for rank, (second, _) in enumerate(kids):
+            at = ((second * SECOND_HASH) & 0xFFFFFFFF) >> (32 - bits)
+            while table[at]:
+                at = (at + 1) & ((1 << bits) - 1)
+            table[at] = second | rank << 16
+        starts[first], bits_of[first] = len(slots), bits
+        slots.extend(table)
+    return starts, bits_of, slots
+
+
+def build_char_blocks(index_of):
+    """Code point -> character number, in blocks of 256 code points; block 0 holds none."""
+    blocks, block_of = [[0] * 256], []
+    for high in range(CODE_POINT_LIMIT >> 8):
+        block = [index_of.get((high << 8) | low, 0) for low in range(256)]
+        if any(block):
+            blocks.append(block)
+            block_of.append(len(blocks) - 1)
+        else:
+            block_of.append(0)
+    return dict(blocks=blocks, block_of=block_of)
+
+
+def numbers(values, per_line=24, indent="    "):
+    return [indent + ",".join(str(v) for v in values[i:i + per_line]) + "," for i in range(0, len(values), per_line)]
+
+
+def render(tables, notes):
+    out = ["// Generated by tools/gen_context_dictionary.py. Do not edit."]
+    out += [("// " + line).rstrip() for line in notes.split("\n")]
+    out += ['#include "ContextDictionary.h"', "", "namespace IMCode::Context {", ""]
+    out.append(f"const ContextSyllable Syllables[{len(tables['syllables'])}] = {{")
+    out += ["    " + " ".join(f'{{"{s}", {len(s)}}},' for s in tables["syllables"][i:i + 8])
+            for i in range(0, len(tables["syllables"]), 8)]
+    out += ["};", ""]
+
+    def array(kind, name, values, per_line=24):
+        out.append(f"const {kind} {name}[{len(values)}] = {{")
+        out.extend(numbers(values, per_line))
+        out.extend(["};", ""])
+
+    array("std::uint16_t", "CharBlockOf", tables["block_of"])
+    out.append(f"const std::uint16_t CharBlocks[{len(tables['blocks'])}][256] = {{")
+    for block in tables["blocks"]:
+        out.append("  {")
+        out.extend(numbers(block, 32))
+        out.append("  },")
+    out += ["};", ""]
+    starts, bits, slots = tables["second"]
+    first_child = tables["first_child"]
+    out.append(f"const CharInfo Chars[{len(tables['char_reading'])}] = {{")
+    rows = [f"{{{first_child[c]},{starts[c]},{tables['char_reading'][c]},{tables['char_cost'][c]},{bits[c]}}},"
+            for c in range(len(tables["char_reading"]))]
+    out += ["    " + "".join(rows[i:i + 8]) for i in range(0, len(rows), 8)]
+    out += ["};", ""]
+    array("std::uint32_t", "SecondSlots", slots, 16)
+    array("std::uint16_t", "NodeChar", tables["node_char"])
+    array("std::uint32_t", "FirstChild", tables["first_child"], 16)
+    array("std::uint8_t", "NodeCost", tables["node_cost"], 32)
+    array("std::uint32_t", "NodeReading", tables["node_reading"], 16)
+    array("std::uint16_t", "WordReading", tables["reading"])
+    out += ["}  // namespace IMCode::Context", ""]
+    return "\n".join(out)
+
+
+NOTICES = """\
+Sources and their licences:
+  @pinyin-pro/data {data_version} (npm), json/complete.json: words, readings, frequencies.
+    ISC licence, as its package.json declares (LICENSES/ISC-pinyin-pro-data.txt).
+  go-pinyin {gopinyin_version} pinyin_dict.go: readings of single characters.
+    Copyright (c) 2016 mozillazg, 闲耘. MIT licence (LICENSES/MIT-go-pinyin.txt).
+  Unihan_Readings.txt, Unicode {unihan_version}: readings of the other ideographs.
+    Copyright (c) 1991-2022 Unicode, Inc. Unicode licence (LICENSES/Unicode-data.txt).
+Corrections to the data, with their reasons:
+{corrections}
+{chars} characters, {words} words of two or more characters ({plain_dropped} rare ones that read as
+their characters do left out), {nodes} trie nodes, {syllables} syllables."""
+
+
+def generate(data=DEFAULT_DATA, gopinyin_path=gen.DEFAULT_GOPINYIN, unihan_path=gen.DEFAULT_UNIHAN):
+    for path, package in ((gopinyin_path, "golang-github-mozillazg-go-pinyin-dev"), (unihan_path, "unicode-data")):
+        if not path.exists():
+            raise MissingData(f"no {path} (Debian package {package})")
+    entries, data_version = load_data(data)
+    unihan = gen.load_unihan(unihan_path)
+    readings = single_readings(entries, gen.load_gopinyin(gopinyin_path), unihan)
+    apply_corrections(entries, readings)
+    tables = build(entries, readings)
+    notes = NOTICES.format(
+        data_version=data_version, gopinyin_version=gen.gopinyin_version(gopinyin_path),
+        unihan_version=gen.unihan_version(unihan_path),
+        corrections="\n".join(f"  {entry} {reading}: {reason}" for entry, reading, reason in CORRECTIONS),
+        chars=len(tables["chars"]), words=tables["words"], plain_dropped=tables["plain_dropped"],
+        nodes=len(tables["node_char"]) - 1, syllables=len(tables["syllables"]))
+    return tables, notes
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--data", type=Path, default=DEFAULT_DATA, help="the @pinyin-pro/data package folder")
+    parser.add_argument("--gopinyin", type=Path, default=gen.DEFAULT_GOPINYIN)
+    parser.add_argument("--unihan", type=Path, default=gen.DEFAULT_UNIHAN)
+    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
+    parser.add_argument("--check", type=Path, metavar="FILE", help="compare FILE with a fresh dictionary")
+    args = parser.parse_args()
+    try:
+        tables, notes = generate(args.data, args.gopinyin, args.unihan)
+    except MissingData as missing:
+        print(f"gen_context_dictionary: {missing}", file=sys.stderr)
+        return 77
+    except (ValueError, KeyError, json.JSONDecodeError) as error:
+        print(f"gen_context_dictionary: malformed source: {error}", file=sys.stderr)
+        return 1
+    text = render(tables, notes)
+    if args.check:
+        if args.check.read_text(encoding="utf-8") != text:
+            print(f"{args.check} differs from what tools/gen_context_dictionary.py makes from the installed "
+                  "sources: run it and commit the result", file=sys.stderr)
+            return 1
+        return 0
+    args.output.write_text(text, encoding="utf-8")
+    print("\n".join(notes.split("\n")[-2:]))
+    print(f"wrote {args.output}: {len(text.encode()):,} bytes")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
