@@ -8,7 +8,9 @@ phrase segmenter as a Node line filter, on the same files in the same run.
 
 What it measures:
 - throughput: each program converts each text file from standard input to /dev/null, whole
-  process, wall-clock; MB/s (10^6 bytes of UTF-8 input per second), the median of --repeat runs. The
+  process, wall-clock; MB/s (10^6 bytes of UTF-8 input per second), the median of --repeat runs
+  taken in rounds (each program on each file in turn), and the same by CPU time (user + system,
+  all threads), which the machine's other work disturbs less. The
   files: the throughput benchmark's text (bench/Corpus.cpp, written as UTF-8 by write_corpus:
   random characters on a steep frequency curve, mixed with ASCII and punctuation) and a text of
   words (pinyin-database phrases drawn by frequency from a fixed seed, in sentences and lines);
@@ -73,20 +75,21 @@ def one_line(source, target_bytes):
 
 
 def spawn(command, stdin_path, stdout_path):
-    """Runs command once with posix_spawn (no copy of this process): (seconds, exit status)."""
+    """Runs command once with posix_spawn (no copy of this process): (wall-clock seconds, CPU
+    seconds of all its threads, exit status)."""
     actions = [(os.POSIX_SPAWN_OPEN, 0, str(stdin_path), os.O_RDONLY, 0),
                (os.POSIX_SPAWN_OPEN, 1, str(stdout_path), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)]
     started = time.perf_counter()
     pid = os.posix_spawn(command[0], command, os.environ, file_actions=actions)
-    _, status, _ = os.wait4(pid, 0)
-    return time.perf_counter() - started, os.waitstatus_to_exitcode(status)
+    _, status, usage = os.wait4(pid, 0)
+    return time.perf_counter() - started, usage.ru_utime + usage.ru_stime, os.waitstatus_to_exitcode(status)
 
 
 def peak_rss(command, stdin_path, stdout_path):
     """The program's largest resident set in KiB, as GNU time reports it (the kernel's ru_maxrss
     of a child of the small time program: a child of this Python would count its memory too)."""
     with tempfile.NamedTemporaryFile("r") as report:
-        _, status = spawn([GNU_TIME, "-f", "%M", "-o", report.name, *command], stdin_path, stdout_path)
+        _, _, status = spawn([GNU_TIME, "-f", "%M", "-o", report.name, *command], stdin_path, stdout_path)
         return int(report.read().split()[-1]) if status == 0 else None
 
 
@@ -94,7 +97,7 @@ def startup(command, runs, zhong):
     """Median milliseconds of `echo 中 | command`, spawn to exit."""
     times = []
     for _ in range(runs):
-        seconds, status = spawn(command, zhong, os.devnull)
+        seconds, _, status = spawn(command, zhong, os.devnull)
         if status != 0:
             return None
         times.append(seconds)
@@ -168,7 +171,8 @@ def main():
                              [shutil.which("node"), str(accuracy.PEERS / "peer.js"), "napi-rs"]))
     programs.append(("cat", [shutil.which("cat")]))
 
-    print(f"machine: {machine()}; load average {os.getloadavg()[0]:.2f} at start")
+    load_at_start = os.getloadavg()[0]
+    print(f"machine: {machine()}; load average {load_at_start:.2f} at start")
     for name, path in files + [("line", line)]:
         data = path.read_bytes()
         lines = data.count(b"\n")
@@ -179,33 +183,45 @@ def main():
     print()
 
     results = {"date": date.today().isoformat(), "machine": machine(), "context_reading": context,
-               "repeat": args.repeat, "startup_runs": args.startup_runs, "files": {}, "programs": {}}
+               "repeat": args.repeat, "startup_runs": args.startup_runs, "load_average_at_start": load_at_start,
+               "files": {}, "programs": {}}
     for name, path in files + [("line", line)]:
         results["files"][name] = {"path": str(path), "bytes": path.stat().st_size}
     output = args.work / "output.txt"
     zhong = args.work / "zhong.txt"
     zhong.write_text("中\n", encoding="utf-8")
+    # Rounds: each program on each file in turn, so that what else the machine does falls on
+    # all of them alike. The long line is there for memory: it gets one timed run.
+    timed = {(name, f): ([], []) for name, _ in programs for f, _ in files + [("line", line)]}
+    failed = set()
+    for round_number in range(args.repeat):
+        for name, command in programs:
+            for file_name, path in files + ([("line", line)] if round_number == 0 else []):
+                if (name, file_name) in failed:
+                    continue
+                seconds, cpu, status = spawn(command, path, os.devnull)
+                if status != 0:
+                    print(f"  {name} on {file_name}: exit status {status}", file=sys.stderr)
+                    failed.add((name, file_name))
+                    continue
+                timed[name, file_name][0].append(seconds)
+                timed[name, file_name][1].append(cpu)
     for name, command in programs:
         entry = results["programs"].setdefault(name, {"command": command})
         for file_name, path in files + [("line", line)]:
-            # The long line is there for memory: one timed run; the text files get --repeat.
-            times = []
-            for _ in range(1 if file_name == "line" else args.repeat):
-                seconds, status = spawn(command, path, os.devnull)
-                if status != 0:
-                    print(f"  {name} on {file_name}: exit status {status}", file=sys.stderr)
-                    break
-                times.append(seconds)
-            else:
-                size = path.stat().st_size
-                peak = peak_rss(command, path, output)  # this run's output is kept to count it
-                out_size = output.stat().st_size
-                entry[file_name] = {"seconds": times, "median_seconds": statistics.median(times),
-                                    "mb_per_s": size / 1e6 / statistics.median(times),
-                                    "peak_rss_kib": peak, "output_bytes": out_size}
-                print(f"  {name} on {file_name}: {', '.join(f'{t:.3f}' for t in times)} s, "
-                      f"{entry[file_name]['mb_per_s']:.1f} MB/s, peak {peak / 1024:.1f} MiB, {out_size:,} bytes out",
-                      flush=True)
+            times, cpus = timed[name, file_name]
+            if (name, file_name) in failed or not times:
+                continue
+            size = path.stat().st_size
+            peak = peak_rss(command, path, output)  # this run's output is kept to count it
+            out_size = output.stat().st_size
+            entry[file_name] = {"seconds": times, "cpu_seconds": cpus, "median_seconds": statistics.median(times),
+                                "mb_per_s": size / 1e6 / statistics.median(times),
+                                "mb_per_cpu_s": size / 1e6 / statistics.median(cpus),
+                                "peak_rss_kib": peak, "output_bytes": out_size}
+            print(f"  {name} on {file_name}: {', '.join(f'{t:.3f}' for t in times)} s "
+                  f"(CPU {', '.join(f'{t:.3f}' for t in cpus)} s), {entry[file_name]['mb_per_s']:.1f} MB/s, "
+                  f"peak {peak / 1024:.1f} MiB, {out_size:,} bytes out", flush=True)
         entry["startup_ms"] = startup(command, args.startup_runs, zhong)
     output.unlink(missing_ok=True)
 
@@ -214,12 +230,14 @@ def main():
     names = [name for name, _ in programs]
     width = max(len(n) for n in names)
     head = "".join(f"{f'{f} MB/s':>14}" for f, _ in files) + "".join(f"{f'{f} peak MiB':>16}" for f, _ in files)
+    head += "".join(f"{f'{f} MB/CPU-s':>16}" for f, _ in files)
     print(f"{'':<{width}}{head}{'line peak MiB':>16}{'startup ms':>12}")
     for name in names:
         entry = results["programs"][name]
         cells = "".join(f"{entry[f]['mb_per_s']:>14.1f}" if f in entry else f"{'-':>14}" for f, _ in files)
-        cells += "".join(f"{entry[f]['peak_rss_kib'] / 1024:>16.1f}" if f in entry else f"{'-':>16}"
-                         for f, _ in files + [("line", line)])
+        cells += "".join(f"{entry[f]['peak_rss_kib'] / 1024:>16.1f}" if f in entry else f"{'-':>16}" for f, _ in files)
+        cells += "".join(f"{entry[f]['mb_per_cpu_s']:>16.1f}" if f in entry else f"{'-':>16}" for f, _ in files)
+        cells += f"{entry['line']['peak_rss_kib'] / 1024:>16.1f}" if "line" in entry else f"{'-':>16}"
         start = entry.get("startup_ms")
         cells += f"{start:>12.2f}" if start is not None else f"{'-':>12}"
         print(f"{name:<{width}}{cells}")
@@ -245,6 +263,8 @@ def main():
         ratios[file_name] = parts
         print(f"{file_name}: {'; '.join(parts) if parts else 'no ratio (a program is missing)'}")
     results["ratios"] = ratios
+    results["load_average_at_end"] = os.getloadavg()[0]
+    print(f"load average {results['load_average_at_end']:.2f} at the end")
     if args.json:
         args.json.write_text(json.dumps(results, indent=2, ensure_ascii=False) + "\n", encoding="utf-8")
         print(f"(figures written to {args.json})")
