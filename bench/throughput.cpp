@@ -191,11 +191,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const double floor = Get("memcpy"), icu = Get("ICU_Han-Latin");
     std::printf("\nText rate in MB/s (10^6 bytes of GBK text per second)%s:\n",
                 Any(&Rate::median) ? ", medians of the repetitions" : "");
-    std::printf("%-26s %12s %12s %14s\n", "", "MB/s", "/ memcpy", "/ ICU");
+    std::printf("%-30s %12s %12s %14s\n", "", "MB/s", "/ memcpy", "/ ICU");
     for (const char* name : Order) {
       const double rate = Get(name);
       if (rate <= 0) continue;
-      std::printf("%-26s %12.2f %11.2f%% %13.0fx\n", name, rate / 1e6, floor > 0 ? 100 * rate / floor : 0.0,
+      std::printf("%-30s %12.2f %11.2f%% %13.0fx\n", name, rate / 1e6, floor > 0 ? 100 * rate / floor : 0.0,
                   icu > 0 ? rate / icu : 0.0);
     }
     const double context = Get("HanziToPinyinInContext");
