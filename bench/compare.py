@@ -10,17 +10,17 @@ What it measures:
 - throughput: each program converts each text file from standard input to /dev/null, whole
   process, wall-clock; MB/s (10^6 bytes of UTF-8 input per second), the median of --repeat runs
   taken in rounds (each program on each file in turn), and the same by CPU time (user + system,
-  all threads), which the machine's other work disturbs less. The
-  files: the throughput benchmark's text (bench/Corpus.cpp, written as UTF-8 by write_corpus:
-  random characters on a steep frequency curve, mixed with ASCII and punctuation) and a text of
-  words (pinyin-database phrases drawn by frequency from a fixed seed, in sentences and lines);
+  all threads), which the machine's other work disturbs less. The files: the throughput
+  benchmark's text (bench/Corpus.cpp, written as UTF-8 by write_corpus: random characters on a
+  steep frequency curve, mixed with ASCII and punctuation) and a text of words (pinyin-database
+  phrases drawn by frequency from a fixed seed, in clauses and lines);
 - startup: `echo 中 | PROGRAM`, spawn to exit, the median of --startup-runs, beside cat;
 - peak memory: the largest resident set (GNU time's %M, the figure /usr/bin/time -v shows) on
   the text files and on one line of --line-mb MB of Chinese characters without a break.
 
-hanzi2pinyin and write_corpus come from the build (scripts/test); the peer from bench/peers
-(bench/setup.sh, run here first). Python 3 standard library only. The peers are
-for comparison only: their output is counted, then thrown away.
+hanzi2pinyin and write_corpus come from the build (scripts/test); the peer from bench/peers,
+installed by bench/setup.sh, which runs here first. Python 3 standard library only. The peer is
+for comparison only: its output is counted, then thrown away.
 """
 
 import argparse
