@@ -53,6 +53,8 @@ CORRECTIONS = [
     ("伯", "bo", "bǎi is only the 伯 of 大伯子, a word of its own; alone, and in 伯父, 老伯, "
                  "伯爵, it is bó"),
     ("於", "yu", "in most text 於 stands for 于 (yú); wū is the classical 於乎 and 於菟"),
+    ("美的", "mei de", "in running text 美的 is 美 with the particle 的 (美的东西); měi dì is a firm's name"),
+    ("穿着", "chuan zhe", "in running text 穿着 is mostly 'wearing' (他穿着大衣); chuān zhuó, 'attire', is rarer"),
 ]
 
 
