@@ -110,8 +110,8 @@ def machine():
         if line.startswith("model name"):
             model = line.split(":", 1)[1].strip()
             break
-    memory = int(re.search(r"MemTotal:\s+(\d+)", Path("/proc/meminfo").read_text()).group(1)) // (1024 * 1024)
-    return f"{os.cpu_count()} cores, {model}, {memory + 1} GiB, {platform.system()} {platform.release()}"
+    memory = int(re.search(r"MemTotal:\s+(\d+)", Path("/proc/meminfo").read_text()).group(1)) / (1024 * 1024)
+    return f"{os.cpu_count()} cores, {model}, {memory:.1f} GiB usable, {platform.system()} {platform.release()}"
 
 
 def main():
@@ -130,7 +130,7 @@ def main():
     args = parser.parse_args()
 
     binary = args.hanzi2pinyin
-    for path, what in ((binary, "hanzi2pinyin"), (args.write_corpus, "write_corpus")):
+    for path in (binary, args.write_corpus):
         if not path.exists():
             print(f"compare: {path} not found: build first (scripts/test)", file=sys.stderr)
             return 1
@@ -214,6 +214,9 @@ def main():
                 continue
             size = path.stat().st_size
             peak = peak_rss(command, path, output)  # this run's output is kept to count it
+            if peak is None:
+                print(f"  {name} on {file_name}: failed under {GNU_TIME}", file=sys.stderr)
+                continue
             out_size = output.stat().st_size
             entry[file_name] = {"seconds": times, "cpu_seconds": cpus, "median_seconds": statistics.median(times),
                                 "mb_per_s": size / 1e6 / statistics.median(times),
