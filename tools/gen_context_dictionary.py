@@ -55,6 +55,13 @@ CORRECTIONS = [
     ("於", "yu", "in most text 於 stands for 于 (yú); wū is the classical 於乎 and 於菟"),
     ("美的", "mei de", "in running text 美的 is 美 with the particle 的 (美的东西); měi dì is a firm's name"),
     ("穿着", "chuan zhe", "in running text 穿着 is mostly 'wearing' (他穿着大衣); chuān zhuó, 'attire', is rarer"),
+    ("乐迷", "yue mi", "a fan of music (音乐), yuè"),
+    # 行 as a line of text, as technical prose uses these words; xíng reads none of them.
+    ("行尾", "hang wei", "the end of a line"),
+    ("首行", "shou hang", "the first line (首行缩进); the first voyage is 首航"),
+    ("整行", "zheng hang", "a whole line"),
+    ("空行", "kong hang", "a blank line; travel by air is rare in modern text"),
+    ("多行", "duo hang", "several lines (多行文本); the saying 多行不义 is an entry of its own"),
 ]
 
 
