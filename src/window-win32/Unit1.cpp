@@ -129,6 +129,7 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wparam, LP
 }
 
 LRESULT TForm1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  HWND window = handle_;  // handle_ is cleared on the last message
   switch (message) {
     case WM_COMMAND:
       if (LOWORD(wparam) == IDC_BUTTON1 && HIWORD(wparam) == BN_CLICKED) {
@@ -176,5 +177,5 @@ LRESULT TForm1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       handle_ = nullptr;
       break;
   }
-  return DefWindowProcW(handle_, message, wparam, lparam);
+  return DefWindowProcW(window, message, wparam, lparam);
 }

@@ -17,7 +17,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
       SetFocus(Form1.Memo2);
       MSG message;
       BOOL got;
-      while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+      int failures = 0;
+      while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+        // A message that could not be received (under Wine: another program's WM_SETTEXT of
+        // megabytes) is lost, not the window; only a loop that receives nothing at all ends.
+        if (got == -1) {
+          if (++failures == 1000) break;
+          continue;
+        }
+        failures = 0;
         // Tab, shift-tab and Enter on the button move and press as in a dialog.
         if (!IsDialogMessageW(Form1.Handle(), &message)) {
           TranslateMessage(&message);

@@ -3,6 +3,8 @@
 # one takes tens of seconds; a prefix that was made completely is kept.
 #  - 宋体 and SimSun, which a Chinese Windows has, are WenQuanYi Zen Hei (fonts-wqy-zenhei) here,
 #    both as Wine's font replacements (so that the names are found) and as font substitutes.
+#  - Programs run on a virtual desktop that Wine draws itself, frames and captions included, as
+#    on Windows (with no window manager on the X display, nobody else would draw them).
 #  - The web browser is record-url.sh: a click on the banner appends the address it was asked to
 #    open to $1/opened-urls.txt, and then fails, as a machine without a browser would.
 set -euo pipefail
@@ -26,6 +28,8 @@ reg=$prefix/tolvia-fonts.reg
   for name in 宋体 SimSun NSimSun; do printf '"%s"="%s"\r\n' "$name" "$face"; done
   printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
   for name in 宋体 SimSun NSimSun; do printf '"%s"="%s"\r\n' "$name" "$face"; done
+  printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n'
+  printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="1024x768"\r\n'
   printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]\r\n'
   printf '"Browsers"="%s"\r\n' "$(printf '%s' "$prefix/record-url.sh" | sed 's/\\/\\\\/g')"
 } | iconv -f UTF-8 -t UTF-16LE | { printf '\xFF\xFE'; cat; } >"$reg"
