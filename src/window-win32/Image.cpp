@@ -46,9 +46,7 @@ IPicture* LoadPicture(HINSTANCE instance, const wchar_t* name) {
   return picture;
 }
 
-void Paint(HWND window, const State& state) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
+void Paint(HWND window, HDC dc, const State& state) {
   RECT client;
   GetClientRect(window, &client);
   if (state.bitmap) {
@@ -69,7 +67,6 @@ void Paint(HWND window, const State& state) {
   } else {
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   }
-  EndPaint(window, &paint);
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -103,7 +100,16 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       return 1;  // WM_PAINT covers every pixel
     case WM_PAINT:
       if (state) {
-        Paint(window, *state);
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        Paint(window, dc, *state);
+        EndPaint(window, &paint);
+        return 0;
+      }
+      break;
+    case WM_PRINTCLIENT:
+      if (state) {
+        Paint(window, reinterpret_cast<HDC>(wparam), *state);
         return 0;
       }
       break;

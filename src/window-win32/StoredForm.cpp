@@ -1,6 +1,7 @@
 #include "StoredForm.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace StoredForm {
 namespace {
@@ -79,6 +80,22 @@ std::wstring PredefinedClass(WORD number) {
 
 RECT Place(short x, short y, short cx, short cy) { return RECT{x, y, x + cx, y + cy}; }
 
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool FaceInstalled(const std::wstring& face, BYTE charset) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = charset;
+  face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  bool found = false;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
 }  // namespace
 
 std::optional<Definition> Load(HINSTANCE instance, unsigned id) {
@@ -128,6 +145,22 @@ std::optional<Definition> Load(HINSTANCE instance, unsigned id) {
   }
   if (!reader.ok()) return std::nullopt;
   return form;
+}
+
+std::wstring InstalledFace(const std::wstring& face, BYTE charset) {
+  if (FaceInstalled(face, charset)) return face;
+  for (const wchar_t* standIn : {L"SimSun", L"NSimSun", L"Microsoft YaHei", L"SimHei", L"WenQuanYi Zen Hei",
+                                 L"Noto Sans CJK SC", L"Droid Sans Fallback"})
+    if (FaceInstalled(standIn, charset)) return standIn;
+  return face;
+}
+
+HFONT MakeFont(const Definition& definition, std::wstring& face) {
+  if (definition.pointSize == 0) return nullptr;
+  face = InstalledFace(definition.face, definition.charset);
+  return CreateFontW(-MulDiv(definition.pointSize, 96, 72), 0, 0, 0, definition.weight, definition.italic, FALSE, FALSE,
+                     definition.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, face.c_str());
 }
 
 void CreateControls(HWND parent, const Definition& definition, HFONT font) {

@@ -42,6 +42,15 @@ struct Definition {
 // The extended dialog template (DIALOGEX) of that number; nothing when it is missing or cut short.
 std::optional<Definition> Load(HINSTANCE instance, unsigned id);
 
+// The face itself where it is installed for the character set; else another simplified-Chinese
+// face, so that Chinese never shows as boxes; else the face itself, for which the font mapper
+// then picks a face of the character set.
+std::wstring InstalledFace(const std::wstring& face, BYTE charset);
+
+// The definition's font (null when it names none) at its height in pixels at 96 dpi, as the
+// rest of the definition; face receives the face it was made with.
+HFONT MakeFont(const Definition& definition, std::wstring& face);
+
 // Creates the definition's controls in parent, in order, and gives each the font (if any).
 void CreateControls(HWND parent, const Definition& definition, HFONT font);
 

@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include <initializer_list>
 #include <new>
 #include <string>
 
@@ -17,42 +16,6 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "the Windows API's text is UT
 namespace {
 
 constexpr wchar_t FormClass[] = L"TForm1";
-
-int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-
-bool FaceInstalled(const std::wstring& face, BYTE charset) {
-  LOGFONTW wanted{};
-  wanted.lfCharSet = charset;
-  face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
-  bool found = false;
-  HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, screen);
-  return found;
-}
-
-// The definition's face where it is installed; else another simplified-Chinese face of the same
-// size, so that Chinese never shows as boxes; else the face the font mapper picks for the
-// character set. The height is in pixels at 96 dpi, as the rest of the definition.
-HFONT CreateFormFont(const StoredForm::Definition& form, std::wstring& face) {
-  if (form.pointSize == 0) return nullptr;
-  face = form.face;
-  if (!FaceInstalled(face, form.charset)) {
-    for (const wchar_t* standIn : {L"SimSun", L"NSimSun", L"Microsoft YaHei", L"SimHei", L"WenQuanYi Zen Hei",
-                                   L"Noto Sans CJK SC", L"Droid Sans Fallback"}) {
-      if (FaceInstalled(standIn, form.charset)) {
-        face = standIn;
-        break;
-      }
-    }
-  }
-  return CreateFontW(-MulDiv(form.pointSize, 96, 72), 0, 0, 0, form.weight, form.italic, FALSE, FALSE, form.charset,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                     face.c_str());
-}
 
 }  // namespace
 
@@ -83,7 +46,7 @@ TForm1::TForm1(HINSTANCE instance) {
                             form->position.y, frameSize_.cx, frameSize_.cy, nullptr, nullptr, instance, this);
   if (!handle_) return;
 
-  font_ = CreateFormFont(*form, fontFace_);
+  font_ = StoredForm::MakeFont(*form, fontFace_);
   StoredForm::CreateControls(handle_, *form, font_);
   Image1 = GetDlgItem(handle_, IDC_IMAGE1);
   Memo2 = GetDlgItem(handle_, IDC_MEMO2);
