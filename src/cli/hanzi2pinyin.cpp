@@ -273,9 +273,11 @@ int Run(const Settings& settings) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-  // Standard input and output carry bytes as they are, line breaks included.
+  // Standard input, output and error carry bytes as they are, line breaks included, as on
+  // other systems.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 #endif
   try {
     const std::variant<Settings, int> parsed = ParseCommandLine(argc, argv);

@@ -27,6 +27,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       RemovePropW(window, L"TPanel.Font");
       break;
     case WM_COMMAND:
+    case WM_NEXTDLGCTL:
     case WM_NOTIFY:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:

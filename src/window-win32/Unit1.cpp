@@ -104,6 +104,21 @@ LRESULT TForm1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       break;
+    case WM_NEXTDLGCTL: {
+      // Tab and shift-tab (IsDialogMessage, and a multi-line box in dialog mode, ask for this):
+      // the next control in tab order, a box with its text selected, as in a dialog.
+      HWND next = LOWORD(lparam) ? reinterpret_cast<HWND>(wparam) : GetNextDlgTabItem(handle_, GetFocus(), wparam != 0);
+      if (next) {
+        SetFocus(next);
+        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+      }
+      return 0;
+    }
+    case DM_GETDEFID:
+      // Enter presses the button while it has the focus; elsewhere it does nothing here (and a
+      // box takes it as a line break).
+      if (GetFocus() == Button1) return MAKELRESULT(IDC_BUTTON1, DC_HASDEFID);
+      return 0;
     case WM_ERASEBKGND:
       if (SkinData1.PaintForm(handle_, reinterpret_cast<HDC>(wparam))) return 1;
       break;

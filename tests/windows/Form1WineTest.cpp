@@ -237,11 +237,25 @@ TEST_F(Form1Window, TabMovesFromInputToButtonToOutput) {
   EXPECT_EQ(GetNextDlgTabItem(form_, memo2_, FALSE), button1_);
   EXPECT_EQ(GetNextDlgTabItem(form_, button1_, FALSE), memo1_);
   EXPECT_EQ(GetNextDlgTabItem(form_, memo1_, FALSE), memo2_);
-  // The input box has the focus at start.
-  GUITHREADINFO gui{};
-  gui.cbSize = sizeof gui;
-  ASSERT_TRUE(GetGUIThreadInfo(process_.dwThreadId, &gui));
-  EXPECT_EQ(gui.hwndFocus, memo2_);
+  const auto focus = [this] {
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(process_.dwThreadId, &gui);
+    return gui.hwndFocus;
+  };
+  // The input box has the focus at start; Tab moves it to the button, and Enter presses it.
+  EXPECT_EQ(focus(), memo2_);
+  const auto key = [](HWND control, WPARAM code) {
+    PostMessageW(control, WM_KEYDOWN, code, 1);
+    PostMessageW(control, WM_KEYUP, code, 0xC0000001);
+    Sleep(300);
+  };
+  key(memo2_, VK_TAB);
+  EXPECT_EQ(focus(), button1_);
+  key(button1_, VK_RETURN);
+  EXPECT_EQ(TextOf(memo1_), "han zi zhuan pin yin");
+  key(button1_, VK_TAB);
+  EXPECT_EQ(focus(), memo1_);
 }
 
 TEST_F(Form1Window, ConvertsInputsOfSeveralLinesAndLongOnesAsTheConverterDoes) {

@@ -18,6 +18,10 @@ rm -rf "$prefix"
 mkdir -p "$prefix"
 wineboot --init >/dev/null 2>&1 || wine wineboot --init >/dev/null 2>&1
 cp "$here/record-url.sh" "$prefix/record-url.sh"
+# The symbols of the caption buttons (fonts-wine): Debian's Wine does not find its own copy.
+if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+  cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
+fi
 
 face="WenQuanYi Zen Hei"
 reg=$prefix/tolvia-fonts.reg
