@@ -8,7 +8,7 @@ build=${WIN_BUILD_DIR:-build-win}
 cmake --build "$build" --target tolvia-pinyin window_shot_win32 -j2
 export WINEPREFIX="$(cd "$build" && pwd)/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 tests/windows/wine-prefix.sh "$WINEPREFIX"
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true' EXIT
 mkdir -p docs
 shot="$(pwd)/docs/window-windows.png"
 xvfb-run -a -s "-screen 0 1024x768x24" wine "$build/src/window_shot_win32.exe" "Z:${shot//\//\\}"

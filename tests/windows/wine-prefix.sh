@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the Wine prefix that the Windows tests run in ($1, also WINEPREFIX): once, since making
-# one takes tens of seconds; a prefix that was made completely is kept.
+# one takes tens of seconds; a prefix that this script, as it is now, made completely is kept.
 #  - 宋体 and SimSun, which a Chinese Windows has, are WenQuanYi Zen Hei (fonts-wqy-zenhei) here,
 #    both as Wine's font replacements (so that the names are found) and as font substitutes.
 #  - Programs run on a virtual desktop that Wine draws itself, frames and captions included, as
@@ -11,9 +11,11 @@ set -euo pipefail
 prefix=$1
 here=$(cd "$(dirname "$0")" && pwd)
 ready=$prefix/.made-by-tolvia
-[ -f "$ready" ] && exit 0
+recipe=$(cat "$0" "$here/record-url.sh" | sha256sum)
+[ "$(cat "$ready" 2>/dev/null)" = "$recipe" ] && exit 0
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+wineserver -k 2>/dev/null || true  # a server still running in an older prefix
 rm -rf "$prefix"
 mkdir -p "$prefix"
 wineboot --init >/dev/null 2>&1 || wine wineboot --init >/dev/null 2>&1
@@ -39,4 +41,4 @@ reg=$prefix/tolvia-fonts.reg
 } | iconv -f UTF-8 -t UTF-16LE | { printf '\xFF\xFE'; cat; } >"$reg"
 wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
 wineserver -w
-touch "$ready"
+printf '%s\n' "$recipe" >"$ready"
