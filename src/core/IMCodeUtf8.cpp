@@ -111,17 +111,19 @@ void PinyinStream::Feed(std::string_view piece) {
       } else {
         Convert(part, false);
       }
-      continue;
+    } else {
+      std::string joined;
+      if (!utf8_tail_.empty()) {
+        joined = utf8_tail_;
+        joined.append(part);
+        part = joined;
+      }
+      const std::size_t complete = Utf8CompleteLength(part);
+      FeedUtf8(part.substr(0, complete));
+      utf8_tail_.assign(part.substr(complete));
     }
-    std::string joined;
-    if (!utf8_tail_.empty()) {
-      joined = utf8_tail_;
-      joined.append(part);
-      part = joined;
-    }
-    const std::size_t complete = Utf8CompleteLength(part);
-    FeedUtf8(part.substr(0, complete));
-    utf8_tail_.assign(part.substr(complete));
+    Emit(untrimmed_);
+    untrimmed_.clear();
   }
 }
 
@@ -134,7 +136,14 @@ void PinyinStream::FeedUtf8(std::string_view complete) {
   char* out = gbk_.data();
   char* others = out;  // where the characters not yet converted start
   for (std::size_t i = 0; i < size;) {
-    const Decoded next = DecodeAt(s, size, i);
+    Decoded next;
+    if ((s[i] & 0xF0) == 0xE0 && i + 3 <= size && IsContinuation(s[i + 1]) && IsContinuation(s[i + 2]) &&
+        (s[i] != 0xE0 || s[i + 1] >= 0xA0) && (s[i] != 0xED || s[i + 1] < 0xA0)) {
+      // Three bytes, neither overlong nor a surrogate: all of the BMP's Chinese.
+      next = {char32_t(s[i] & 0x0F) << 12 | char32_t(s[i + 1] & 0x3F) << 6 | char32_t(s[i + 2] & 0x3F), 3};
+    } else {
+      next = DecodeAt(s, size, i);
+    }
     i += next.length;
     if (in_context_ && next.cp >= 0x3000 && next.cp != NotUtf8) {
       if (const std::uint16_t number = Context::CharNumber(next.cp)) {
@@ -194,20 +203,20 @@ void PinyinStream::ReadRun(bool run_ends) {
   if (run_length_ == 0) return;
   std::array<std::uint16_t, Context::RunWindow> syllables;
   const std::size_t done = Context::ReadRun(run_.data(), run_length_, run_ends, syllables.data());
-  pieces_.resize(done * 8 + 8);
-  char* out = pieces_.data();
+  const std::size_t at = untrimmed_.size();
+  untrimmed_.resize(at + done * 8 + 8);
+  char* out = untrimmed_.data() + at;
   Context::AppendSyllables(syllables.data(), done, options_ & poFullSyllable, out);
-  pieces_.resize(static_cast<std::size_t>(out - pieces_.data()));
+  untrimmed_.resize(static_cast<std::size_t>(out - untrimmed_.data()));
   std::copy(run_.begin() + static_cast<std::ptrdiff_t>(done), run_.begin() + static_cast<std::ptrdiff_t>(run_length_), run_.begin());
   run_length_ -= done;
-  if (!Full()) Emit(pieces_);
 }
 
 // Characters that are not Chinese (or read without context), one by one; first the run that
 // came before them.
 void PinyinStream::ConvertOthers(std::string_view gbk, bool at_end) {
   ReadRun(true);
-  if (!Full()) Convert(gbk, at_end);
+  Convert(gbk, at_end);
 }
 
 void PinyinStream::Finish() {
@@ -218,6 +227,8 @@ void PinyinStream::Finish() {
   }
   // The text's last lead byte stands alone.
   if (!Full()) ConvertOthers(carried_lead_, true);
+  Emit(untrimmed_);
+  untrimmed_.clear();
   utf8_tail_.clear();
   lead_byte_.clear();
   carried_lead_.clear();
@@ -240,11 +251,11 @@ void PinyinStream::Convert(std::string_view gbk, bool at_end) {
   work_.push_back(Sentinel);
   if (work_.size() > 2) {
     const std::string converted = HanziToPinyin(work_, options_, INT_MAX);
-    Emit(std::string_view(converted).substr(1, converted.size() - 2));
+    untrimmed_.append(std::string_view(converted).substr(1, converted.size() - 2));
   }
   if (!lone_byte.empty()) {
     const std::string converted = HanziToPinyin(Sentinel + lone_byte, options_, INT_MAX);
-    Emit(std::string_view(converted).substr(1));
+    untrimmed_.append(std::string_view(converted).substr(1));
   }
 }
 

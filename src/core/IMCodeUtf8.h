@@ -69,7 +69,7 @@ class PinyinStream {
   std::string carried_lead_;  // the same, in context
   std::string gbk_;         // a UTF-8 piece's characters in GBK
   std::string work_;        // a GBK piece between the two sentinels
-  std::string pieces_;      // a run's pieces
+  std::string untrimmed_;   // the result of the piece in hand, before the cut and the trim
   std::array<std::uint16_t, Context::RunWindow> run_{};  // Chinese characters not yet read
   std::size_t run_length_ = 0;
   std::size_t emitted_ = 0; // bytes of the whole result before trimming

@@ -27,9 +27,10 @@ inline void CandidateWords(const CharInfo& head, const std::uint16_t* chars, std
   if (node == 0) return;
   if (NodeCost[node] != 0) on_word(2, NodeCost[node], NodeReading[node]);
   for (std::size_t length = 3; length <= count; ++length) {
-    const std::uint16_t* first = NodeChar + FirstChild[node];
+    // Past the second character a node has one or two children as a rule: a plain scan.
+    const std::uint16_t* child = NodeChar + FirstChild[node];
     const std::uint16_t* last = NodeChar + FirstChild[node + 1];
-    const std::uint16_t* child = std::lower_bound(first, last, chars[length - 1]);
+    while (child != last && *child < chars[length - 1]) ++child;
     if (child == last || *child != chars[length - 1]) return;
     node = static_cast<std::uint32_t>(child - NodeChar);
     if (NodeCost[node] != 0) on_word(length, NodeCost[node], NodeReading[node]);
