@@ -5,7 +5,8 @@
 //       --benchmark_out=throughput.json --benchmark_out_format=json   (one command line)
 //
 // Every figure counts the text in GBK bytes (bytes_per_second), so that all rows measure the
-// same amount of text; the UTF-8 row also reports its own input rate (utf8_bytes_per_second).
+// same amount of text; the UTF-8 rows also report their own input rate (utf8_bytes_per_second).
+// The rows of the reading in context are there when the library has it (bench/CMakeLists.txt).
 #include <benchmark/benchmark.h>
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
@@ -104,6 +105,43 @@ void HanziToPinyinUtf8(benchmark::State& state) {
       static_cast<double>(state.iterations() * source.size()), benchmark::Counter::kIsRate);
 }
 
+#ifdef TOLVIA_HAVE_CONTEXT_READING
+// The reading in context on the same UTF-8 text: the whole text in one call, and line by line
+// as the command line calls it (a line is the unit of context there).
+void HanziToPinyinInContext(benchmark::State& state) {
+  const std::string& source = Utf8();
+  std::size_t out_size = 0;
+  for (auto _ : state) {
+    std::string pinyin = IMCode::HanziToPinyinInContext(source, IMCode::poFullSyllable, INT_MAX);
+    out_size = pinyin.size();
+    benchmark::DoNotOptimize(pinyin.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Gbk().size()));
+  state.counters["utf8_bytes_per_second"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * source.size()), benchmark::Counter::kIsRate);
+  state.counters["output_bytes"] = static_cast<double>(out_size);
+}
+
+void HanziToPinyinInContextLines(benchmark::State& state) {
+  const std::string& source = Utf8();
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = source; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    const std::size_t length = end == std::string_view::npos ? rest.size() : end + 1;
+    lines.push_back(rest.substr(0, length));
+    rest.remove_prefix(length);
+  }
+  for (auto _ : state) {
+    for (std::string_view line : lines) {
+      std::string pinyin = IMCode::HanziToPinyinInContext(line, IMCode::poFullSyllable, INT_MAX);
+      benchmark::DoNotOptimize(pinyin.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Gbk().size()));
+  state.counters["lines"] = static_cast<double>(lines.size());
+}
+#endif
+
 // The UTF-8 to GBK step of HanziToPinyinUtf8 alone, to show where its time goes.
 void GbkTextFromUtf8(benchmark::State& state) {
   const std::string& source = Utf8();
@@ -153,12 +191,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const double floor = Get("memcpy"), icu = Get("ICU_Han-Latin");
     std::printf("\nText rate in MB/s (10^6 bytes of GBK text per second)%s:\n",
                 Any(&Rate::median) ? ", medians of the repetitions" : "");
-    std::printf("%-26s %12s %12s %14s\n", "", "MB/s", "/ memcpy", "/ ICU");
+    std::printf("%-30s %12s %12s %14s\n", "", "MB/s", "/ memcpy", "/ ICU");
     for (const char* name : Order) {
       const double rate = Get(name);
       if (rate <= 0) continue;
-      std::printf("%-26s %12.2f %11.2f%% %13.0fx\n", name, rate / 1e6, floor > 0 ? 100 * rate / floor : 0.0,
+      std::printf("%-30s %12.2f %11.2f%% %13.0fx\n", name, rate / 1e6, floor > 0 ? 100 * rate / floor : 0.0,
                   icu > 0 ? rate / icu : 0.0);
+    }
+    const double context = Get("HanziToPinyinInContext");
+    if (context > 0 && Get("HanziToPinyinUtf8") > 0) {
+      std::printf("\nIn context / HanziToPinyinUtf8 (the fixed table on the same UTF-8 text): %.2f (target >= 0.33: %s)\n",
+                  context / Get("HanziToPinyinUtf8"), context >= Get("HanziToPinyinUtf8") / 3 ? "met" : "NOT met");
     }
     const double core = Get("HanziToPinyin"), utf8 = Get("HanziToPinyinUtf8");
     if (core > 0 && floor > 0 && icu > 0 && utf8 > 0) {
@@ -174,8 +217,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     double value = 0;
     bool median = false;
   };
-  static constexpr const char* Order[] = {"memcpy", "HanziToPinyin", "HanziToPinyin_lines_255", "HanziToPinyinUtf8",
-                                          "GbkText_FromUtf8", "ICU_Han-Latin"};
+  static constexpr const char* Order[] = {"memcpy",
+                                          "HanziToPinyin",
+                                          "HanziToPinyin_lines_255",
+                                          "HanziToPinyinUtf8",
+                                          "HanziToPinyinInContext",
+                                          "HanziToPinyinInContext_lines",
+                                          "GbkText_FromUtf8",
+                                          "ICU_Han-Latin"};
 
   double Get(const std::string& name) const {
     const auto found = rates_.find(name);
@@ -202,6 +251,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("HanziToPinyin", HanziToPinyin)->UseRealTime();
   benchmark::RegisterBenchmark("HanziToPinyin_lines_255", HanziToPinyinLines255)->UseRealTime();
   benchmark::RegisterBenchmark("HanziToPinyinUtf8", HanziToPinyinUtf8)->UseRealTime();
+#ifdef TOLVIA_HAVE_CONTEXT_READING
+  benchmark::RegisterBenchmark("HanziToPinyinInContext", HanziToPinyinInContext)->UseRealTime();
+  benchmark::RegisterBenchmark("HanziToPinyinInContext_lines", HanziToPinyinInContextLines)->UseRealTime();
+#endif
   benchmark::RegisterBenchmark("GbkText_FromUtf8", GbkTextFromUtf8)->UseRealTime();
   benchmark::RegisterBenchmark("ICU_Han-Latin", IcuHanLatin)->UseRealTime();
   RatioReporter reporter;

@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         Utf16Case{u"\xD83D\xDE00" "\u4E2D", "?\xD6\xD0"},  // an emoji, then 中
         Utf16Case{u"\xD840\xDC00", "?"},                   // U+20000
         Utf16Case{u"\xDB40\xDC01" "x", "?x"},              // a tag character
+        Utf16Case{u"\xE000\xF8F5" "a", "??a"},             // private use: GBK has no user-defined characters
+        Utf16Case{u"\u0100\u00E0", "?\xA8\xA4"},          // Ā is not in GBK (and is no A), à is
         Utf16Case{std::u16string(u"a\0b", 3), "a\0b"s},
         Utf16Case{u"", ""}),
     [](const testing::TestParamInfo<Utf16Case>& info) { return "case" + std::to_string(info.index); });
@@ -125,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"\xFE\x50" "a", "?a"},
         Case{"\xA2\xAB\xA2\xAB", "??"},
         Case{"\xAA\xA1\xD6\xD0", "?\xE4\xB8\xAD"},
+        Case{"\xF8\xA1\xA1\x40", "??"},  // the other user-defined rows, F8A1 and A140
         Case{"a\0b"s, "a\0b"s},
         Case{"", ""}),
     [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });

@@ -1,11 +1,18 @@
 // The hanzi2pinyin program, run as users run it: arguments, standard input, files.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,14 +28,57 @@ struct Outcome {
   std::string err;
 };
 
+#ifdef _WIN32
+// The program sits in the build folder beside the tests' own, wherever that folder is.
+std::string ProgramPath() {
+  char own[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, own, MAX_PATH);
+  return (std::filesystem::path(std::string(own, n)).parent_path() / HANZI2PINYIN_FROM_TESTS).string();
+}
+
+// One command-line argument as the C runtime of the started program splits it again.
+std::string Quote(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, '\\');
+  return quoted + "\"";
+}
+#else
+std::string ProgramPath() { return HANZI2PINYIN; }
+#endif
+
 class Hanzi2Pinyin : public testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    std::filesystem::path dir;
+    for (unsigned attempt = 0;; ++attempt) {
+      dir = std::filesystem::path(testing::TempDir()) /
+            ("hanzi2pinyin-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt));
+      if (CreateDirectoryA(dir.string().c_str(), nullptr)) break;
+      ASSERT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    }
+    dir_ = dir.string();
+#else
     std::string pattern = testing::TempDir() + "hanzi2pinyin-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
+#endif
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
 
   std::string WriteFile(const std::string& name, const std::string& bytes) {
     const std::string path = dir_ + "/" + name;
@@ -46,8 +96,35 @@ class Hanzi2Pinyin : public testing::Test {
   // Runs the program with these arguments and this standard input.
   Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
     const std::string in = WriteFile("stdin", input), out = dir_ + "/stdout", err = dir_ + "/stderr";
+    std::string program = ProgramPath();
+#ifdef _WIN32
+    std::string command_line = Quote(program);
+    for (const std::string& a : args) {
+      command_line += ' ';
+      command_line += Quote(a);
+    }
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = CreateFileA(in.c_str(), GENERIC_READ, share, &inherited, OPEN_EXISTING, 0, nullptr);
+    startup.hStdOutput = CreateFileA(out.c_str(), GENERIC_WRITE, share, &inherited, CREATE_ALWAYS, 0, nullptr);
+    startup.hStdError = CreateFileA(err.c_str(), GENERIC_WRITE, share, &inherited, CREATE_ALWAYS, 0, nullptr);
+    Outcome outcome;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+      DWORD code = 0;
+      if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(process.hProcess, &code))
+        outcome.status = static_cast<int>(code);
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+    }
+    for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+#else
     std::vector<char*> argv;
-    std::string program = HANZI2PINYIN;
     argv.push_back(program.data());
     std::vector<std::string> copies(args);
     for (std::string& a : copies) argv.push_back(a.data());
@@ -62,6 +139,7 @@ class Hanzi2Pinyin : public testing::Test {
     Outcome outcome;
     int wstatus = 0;
     if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);
+#endif
     outcome.out = ReadFile(out);
     outcome.err = ReadFile(err);
     return outcome;
@@ -94,7 +172,7 @@ TEST_F(Hanzi2Pinyin, ConvertsEachLineOfStandardInput) {
       {{"--max-length", "6"}, "中文\n中文\n", "zhong\nzhong\n"},   // the limit is per line
       {{"--max-length=2"}, "中文\n", "zh\n"},
       {{"--max-length", "0"}, "中文\n中\n", "\n\n"},
-      {{"--max-length", "18446744073709551615"}, "中文\n", "zhong wen\n"},
+      {{"--max-length", std::to_string(std::numeric_limits<std::size_t>::max())}, "中文\n", "zhong wen\n"},
       {{}, "中\xFF文\n", "zhong wen\n"},                        // not UTF-8: "?", dropped
       {{"--keep-symbols"}, "中\xFF文\xE4\xB8\n", "zhong ?wen ??\n"},  // kept as "?"
       {{"--keep-symbols"}, "中😀한\n", "zhong\n"},             // not in GBK: no reading

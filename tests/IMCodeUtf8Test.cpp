@@ -1,6 +1,11 @@
-// HanziToPinyinUtf8 and PinyinStream against HanziToPinyin, and GbkText against iconv itself.
+// HanziToPinyinUtf8 and PinyinStream against HanziToPinyin, and GbkText against the system's own
+// converter (iconv; on Windows code page 936 of WideCharToMultiByte).
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <bit>
 #include <climits>
@@ -197,8 +202,30 @@ TEST(PinyinStream, StartsAfreshAfterFinish) {
   EXPECT_EQ(stream.Output(), "zhong??wen");
 }
 
+#ifdef _WIN32
+// The system's own answer for one code point: its code page 936 bytes, or "?" when it has none
+// (no "best fit": a letter with an accent is not the plain letter). Code page 936 also maps the
+// private use area, which GBK as iconv reads it has not; GbkText leaves it out on either system.
+std::string SystemCp936(char32_t cp) {
+  if (cp >= 0xE000 && cp <= 0xF8FF) return "?";
+  wchar_t units[2];
+  int count = 1;
+  if (cp >= 0x10000) {
+    units[0] = static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
+    units[1] = static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    count = 2;
+  } else {
+    units[0] = static_cast<wchar_t>(cp);
+  }
+  char out[16];
+  BOOL defaulted = FALSE;
+  const int n = WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, units, count, out, sizeof out, "?", &defaulted);
+  if (n <= 0 || defaulted) return "?";
+  return std::string(out, static_cast<std::size_t>(n));
+}
+#else
 // iconv's own answer for one code point: its CP936 bytes, or "?" when it has none.
-std::string IconvCp936(char32_t cp) {
+std::string SystemCp936(char32_t cp) {
   iconv_t cd = iconv_open("CP936", std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE");
   if (cd == reinterpret_cast<iconv_t>(-1)) return "iconv_open failed";
   char in_bytes[4];
@@ -214,6 +241,7 @@ std::string IconvCp936(char32_t cp) {
   if (r == static_cast<std::size_t>(-1) || out == out_bytes) return "?";
   return std::string(out_bytes, sizeof out_bytes - out_left);
 }
+#endif
 
 std::string Utf8Of(char32_t cp) {
   std::string s;
@@ -235,24 +263,24 @@ std::string Utf8Of(char32_t cp) {
   return s;
 }
 
-// GbkText answers from a table it builds once; every answer must be iconv's.
-TEST(GbkText, EncodesEveryBmpCharacterAsIconvDoes) {
+// GbkText answers from a table it builds once; every answer must be the system converter's.
+TEST(GbkText, EncodesEveryBmpCharacterAsTheSystemConverterDoes) {
   std::string utf8, expected;
   std::u16string utf16;
   for (char32_t cp = 0; cp < 0x10000; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     utf8 += Utf8Of(cp);
     utf16 += static_cast<char16_t>(cp);
-    expected += IconvCp936(cp);
+    expected += SystemCp936(cp);
   }
   EXPECT_EQ(GbkText::FromUtf8(utf8), expected);
   EXPECT_EQ(GbkText::FromUtf16(utf16), expected);
 }
 
-TEST(GbkText, EncodesCharactersPastTheBmpAsIconvDoes) {
+TEST(GbkText, EncodesCharactersPastTheBmpAsTheSystemConverterDoes) {
   for (char32_t cp : {U'\U0001F600', U'\U00020000', U'\U000E0041', U'\U0010FFFF'}) {
     std::string expected = "a";
-    expected += IconvCp936(cp);
+    expected += SystemCp936(cp);
     expected += "\xD6\xD0";
     std::string utf8 = "a";
     utf8 += Utf8Of(cp);

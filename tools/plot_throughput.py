@@ -146,7 +146,8 @@ def main():
         label = ("%g" % decade) if decade < 1e5 else "1E%d" % round(math.log10(decade))
         canvas.text(x - len(label) * CHAR_W // 2, height - 34, label, (90, 90, 90))
         decade *= 10
-    colors = {"memcpy": (150, 150, 150), "ICU_Han-Latin": (200, 90, 70)}
+    colors = {"memcpy": (150, 150, 150), "ICU_Han-Latin": (200, 90, 70), "HanziToPinyinInContext": (90, 160, 80),
+              "HanziToPinyinInContext_lines": (90, 160, 80)}
     for i, (name, _) in enumerate(bars):
         y = top + i * (bar_h + gap)
         canvas.text(label_w - 20 - len(name) * CHAR_W, y + (bar_h - CHAR_H) // 2 + 2, name)

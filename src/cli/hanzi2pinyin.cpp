@@ -1,6 +1,9 @@
 // hanzi2pinyin: a filter that writes the pinyin of each input line as one output line.
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cerrno>
 #include <charconv>
@@ -23,6 +26,14 @@ using IMCode::PinyinStream;
 using IMCode::TextEncoding;
 
 constexpr const char* Program = "hanzi2pinyin";
+
+// Files are read as bytes: on Windows without CR LF translation, and on either system not
+// inherited by programs that this one might start.
+#ifdef _WIN32
+constexpr int ReadFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+#else
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC;
+#endif
 
 constexpr const char* HelpText =
     "Usage: hanzi2pinyin [OPTION]... [FILE]...\n"
@@ -228,7 +239,7 @@ std::string Describe(const std::string& file) { return file == "-" ? "standard i
 // be read to its end.
 bool ConvertFile(const std::string& file, const Settings& settings, Output& output, bool& unterminated) {
   const bool is_stdin = file == "-";
-  const int fd = is_stdin ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = is_stdin ? STDIN_FILENO : ::open(file.c_str(), ReadFlags);
   if (fd < 0) {
     std::fprintf(stderr, "%s: cannot read %s: %s\n", Program, Describe(file).c_str(), std::strerror(errno));
     return false;
@@ -269,6 +280,13 @@ int Run(const Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Standard input, output and error carry bytes as they are, line breaks included, as on
+  // other systems.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   try {
     const std::variant<Settings, int> parsed = ParseCommandLine(argc, argv);
     if (const int* status = std::get_if<int>(&parsed)) return *status;

@@ -60,25 +60,33 @@ std::u32string DecodeUtf16(std::u16string_view text) {
 
 #ifdef _WIN32
 
+// Windows' code page 936 also gives the private use area (U+E000..U+F8FF) to GBK's user-defined
+// rows and to the byte 0xFF; GBK as iconv reads it, and as the reading tables do, has no such
+// characters. Both directions leave them out, so that a text converts alike on either system.
+bool PrivateUse(char32_t cp) { return cp >= 0xE000 && cp <= 0xF8FF; }
+
+// Code page 936, asked for by number: the system's ANSI code page may be another.
+constexpr UINT Gbk = 936;
+
 std::string Encode(const std::u32string& code_points) {
   std::wstring wide;
   wide.reserve(code_points.size());
   std::string out;
   auto flush = [&] {
     if (wide.empty()) return;
-    int n = WideCharToMultiByte(936, 0, wide.data(), int(wide.size()), nullptr, 0, "?", nullptr);
+    // No best fit: a character without a GBK form is "?", never a look-alike (À is not A).
+    int n = WideCharToMultiByte(Gbk, WC_NO_BEST_FIT_CHARS, wide.data(), int(wide.size()), nullptr, 0, "?", nullptr);
     std::size_t at = out.size();
     out.resize(at + n);
-    WideCharToMultiByte(936, 0, wide.data(), int(wide.size()), out.data() + at, n, "?", nullptr);
+    WideCharToMultiByte(Gbk, WC_NO_BEST_FIT_CHARS, wide.data(), int(wide.size()), out.data() + at, n, "?", nullptr);
     wide.clear();
   };
   for (char32_t cp : code_points) {
-    if (cp == Invalid) {
+    // GBK holds nothing past the BMP: one "?" for the code point, not one for each of its two
+    // UTF-16 units.
+    if (cp == Invalid || cp >= 0x10000 || PrivateUse(cp)) {
       flush();
       out.push_back('?');
-    } else if (cp >= 0x10000) {
-      wide.push_back(wchar_t(0xD800 + ((cp - 0x10000) >> 10)));
-      wide.push_back(wchar_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
     } else {
       wide.push_back(wchar_t(cp));
     }
@@ -357,8 +365,8 @@ std::string ToUtf8(std::string_view gbk) {
     const bool pair = i + 1 < gbk.size() && IsPair(b, static_cast<unsigned char>(gbk[i + 1]));
     const std::size_t length = pair ? 2 : 1;
     wchar_t wide[2];
-    int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, gbk.data() + i, int(length), wide, 2);
-    if (n <= 0) {
+    int n = MultiByteToWideChar(Gbk, MB_ERR_INVALID_CHARS, gbk.data() + i, int(length), wide, 2);
+    if (n <= 0 || (n == 1 && PrivateUse(wide[0]))) {
       out.push_back('?');
     } else {
       char utf8[8];

@@ -9,7 +9,6 @@
 #include <QStyleOption>
 
 #include "GbkText.h"
-#include "IMCode.h"
 #include "UrlOpener.h"
 #include "ui_Unit1.h"
 
@@ -34,14 +33,16 @@ void SubstituteChineseFace() {
 
 }  // namespace
 
-std::string BoxTextAsGbk(const QPlainTextEdit& box) {
+std::u16string BoxText(const QPlainTextEdit& box) {
   // The raw text keeps what the plain text would change (no-break spaces); the box separates
   // paragraphs with U+2029 and soft line breaks with U+2028: both are a line break.
   QString text = box.document()->toRawText();
   text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
   text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-  return GbkText::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
 }
+
+std::string BoxTextAsGbk(const QPlainTextEdit& box) { return BoxTextAsGbk(BoxText(box)); }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   LoadWindowResources();
@@ -59,7 +60,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::ApplyStoredFrame() {
   // The definition keeps the designed place and the frame; uic applies neither to a window.
+  // The caption is the one both windows share.
   move(property("Left").toInt(), property("Top").toInt());
+  setWindowTitle(QString::fromUtf8(Form1Caption));
 
   const QStringList icons = property("BorderIcons").toString().split(u',', Qt::SkipEmptyParts);
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -75,8 +78,7 @@ void TForm1::ApplyStoredFrame() {
 }
 
 void TForm1::Button1Click() {
-  const std::string pinyin = IMCode::HanziToPinyin(BoxTextAsGbk(*Memo2), IMCode::poFullSyllable, 255);
-  Memo1->setPlainText(QString::fromStdString(GbkText::ToUtf8(pinyin)));
+  Memo1->setPlainText(QString::fromStdString(GbkText::ToUtf8(PinyinOfBoxText(BoxText(*Memo2)))));
 }
 
 void TForm1::Image1Click() { UrlOpener::Open(this, HomePageAddress); }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <string>
 
+#include "Form1Common.h"
 #include "Image.h"
 #include "SkinData.h"
 
@@ -12,11 +13,10 @@ class QPaintEvent;
 class QPlainTextEdit;
 class QPushButton;
 
-// The maker's home page, opened by a click on the banner.
-inline constexpr char HomePageAddress[] = "http://www.tolvia.example/";
+// The whole text of a text box, its lines separated by CR LF.
+std::u16string BoxText(const QPlainTextEdit& box);
 
-// The whole text of a text box as GBK bytes, its lines separated by CR LF. A character GBK
-// cannot hold (or a lone surrogate) becomes "?"; everything else is kept in order.
+// That text as GBK bytes (see Form1Common.h).
 std::string BoxTextAsGbk(const QPlainTextEdit& box);
 
 class TForm1 : public QWidget {
