@@ -105,7 +105,6 @@ void HanziToPinyinUtf8(benchmark::State& state) {
       static_cast<double>(state.iterations() * source.size()), benchmark::Counter::kIsRate);
 }
 
-#ifdef TOLVIA_HAVE_CONTEXT_READING
 // The reading in context on the same UTF-8 text: the whole text in one call, and line by line
 // as the command line calls it (a line is the unit of context there).
 void HanziToPinyinInContext(benchmark::State& state) {
@@ -140,7 +139,6 @@ void HanziToPinyinInContextLines(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Gbk().size()));
   state.counters["lines"] = static_cast<double>(lines.size());
 }
-#endif
 
 // The UTF-8 to GBK step of HanziToPinyinUtf8 alone, to show where its time goes.
 void GbkTextFromUtf8(benchmark::State& state) {
@@ -251,10 +249,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("HanziToPinyin", HanziToPinyin)->UseRealTime();
   benchmark::RegisterBenchmark("HanziToPinyin_lines_255", HanziToPinyinLines255)->UseRealTime();
   benchmark::RegisterBenchmark("HanziToPinyinUtf8", HanziToPinyinUtf8)->UseRealTime();
-#ifdef TOLVIA_HAVE_CONTEXT_READING
   benchmark::RegisterBenchmark("HanziToPinyinInContext", HanziToPinyinInContext)->UseRealTime();
   benchmark::RegisterBenchmark("HanziToPinyinInContext_lines", HanziToPinyinInContextLines)->UseRealTime();
-#endif
   benchmark::RegisterBenchmark("GbkText_FromUtf8", GbkTextFromUtf8)->UseRealTime();
   benchmark::RegisterBenchmark("ICU_Han-Latin", IcuHanLatin)->UseRealTime();
   RatioReporter reporter;

@@ -1,4 +1,5 @@
 #include "IMCode.h"
+#include "IMCodePieces.h"
 
 #include <algorithm>
 #include <array>
@@ -13,12 +14,10 @@
 namespace IMCode {
 namespace {
 
-// A piece text with its trailing space, padded to eight bytes so that it is stored with one
-// fixed-size copy; the caller then advances by Length.
-struct Piece {
-  char Text[7];
-  unsigned char Length;
-};
+using Pieces::Piece;
+using Pieces::PairPieces;
+using Pieces::RulePieceTable;
+using namespace Pieces::Rules;
 
 constexpr bool IsAsciiAlnum(unsigned c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -88,22 +87,6 @@ constexpr unsigned WriteSpecialPiece(unsigned lead, unsigned trail, PinyinOption
   return length;
 }
 
-// The rows with rules of their own, and pairs outside the index (a 0xFF byte: no reading),
-// take their pieces from a table by rule and trail byte; every other pair from its syllable.
-enum Rule : unsigned { ByIndex, NumberedSymbols, FullWidth, Greek, NoReading, RuleCount };
-
-constexpr std::array<unsigned char, 256> RuleOfLead = [] {
-  std::array<unsigned char, 256> rules{};
-  rules[0xA2] = NumberedSymbols;
-  rules[0xA3] = FullWidth;
-  rules[0xA6] = Greek;
-  rules[0xFF] = NoReading;
-  return rules;
-}();
-
-constexpr unsigned TrailCount = 0x100 - 0x40;
-using RulePieceTable = std::array<std::array<Piece, TrailCount>, RuleCount>;
-
 constexpr RulePieceTable MakeRulePieces(PinyinOptions options) {
   constexpr unsigned char LeadOfRule[RuleCount] = {0, 0xA2, 0xA3, 0xA6, 0xFF};
   RulePieceTable table{};
@@ -121,20 +104,6 @@ constexpr RulePieceTable MakeRulePieces(PinyinOptions options) {
 constexpr std::array<RulePieceTable, 8> RulePiecesByOptions = {
     MakeRulePieces(0), MakeRulePieces(1), MakeRulePieces(2), MakeRulePieces(3),
     MakeRulePieces(4), MakeRulePieces(5), MakeRulePieces(6), MakeRulePieces(7)};
-
-// The pieces for one setting of the options.
-struct PairPieces {
-  const Piece* syllables;
-  const RulePieceTable* rules;
-
-  const Piece& Of(unsigned lead, unsigned trail) const {
-    unsigned rule = RuleOfLead[lead];
-    if (trail == 0xFF && rule == ByIndex) rule = NoReading;
-    if (rule == ByIndex) [[likely]]
-      return syllables[GbkSyllableIndex[GbkIndexCell(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))]];
-    return (*rules)[rule][trail - 0x40];
-  }
-};
 
 // Single bytes as pieces: the byte itself, of length 1 when it passes into the result.
 using SingleTable = std::array<Piece, 256>;
@@ -177,6 +146,11 @@ constexpr bool HaveFastPaths = false;
 
 }  // namespace
 
+Pieces::PieceSet Pieces::PiecesFor(PinyinOptions options) {
+  return {{PiecesByOptions[options & (poFullSyllable | poQuestionMark)].data(), &RulePiecesByOptions[options & 7]},
+          SinglePieces[(options & poKeepSymbols) ? 1 : 0].data()};
+}
+
 // On a 64-byte boundary, so that where its loops fall does not depend on what the linker puts
 // before it: the same machine code ran 3 to 5% slower 32 bytes off (throughput_bench).
 [[gnu::aligned(64)]] std::string HanziToPinyin(std::string_view Source, PinyinOptions Options, int MaxLength) {
@@ -186,9 +160,9 @@ constexpr bool HaveFastPaths = false;
 
   const auto* source = reinterpret_cast<const unsigned char*>(Source.data());
   const std::size_t size = Source.size();
-  const PairPieces pair_pieces{PiecesByOptions[Options & (poFullSyllable | poQuestionMark)].data(),
-                               &RulePiecesByOptions[Options & 7]};
-  const Piece* singles = SinglePieces[(Options & poKeepSymbols) ? 1 : 0].data();
+  const Pieces::PieceSet pieces = Pieces::PiecesFor(Options);
+  const PairPieces pair_pieces = pieces.pairs;
+  const Piece* singles = pieces.singles;
 
   std::size_t written = 0;
   std::size_t pos = 0;

@@ -7,6 +7,7 @@
 
 #include "ContextDictionary.h"
 #include "GbkCodeTable.h"
+#include "IMCodePieces.h"
 #include "GbkText.h"
 
 namespace IMCode {
@@ -22,7 +23,7 @@ constexpr char Sentinel = 'a';
 
 // A character that GBK cannot hold reads as one without a reading: the ideographic space A1A1,
 // which has none, stands in for it.
-constexpr char StandIn[2] = {'\xA1', '\xA1'};
+constexpr unsigned char StandIn[2] = {0xA1, 0xA1};
 
 // UTF-8 for each byte 0x80..0xFF on its own, as GbkText reads it.
 const std::array<std::string, 128>& HighByteTexts() {
@@ -81,21 +82,6 @@ inline Decoded DecodeAt(const unsigned char* s, std::size_t size, std::size_t i)
   return {cp, length};
 }
 
-// Appends the GBK form of one decoded character.
-inline char* PutGbk(char* out, char32_t cp) {
-  const std::uint16_t form = cp == NotUtf8 ? std::uint16_t('?') : GbkCodeTable::GbkForm(cp);
-  if (form < 0x100) {
-    *out++ = static_cast<char>(form);
-  } else if (form == GbkCodeTable::None) {
-    *out++ = StandIn[0];
-    *out++ = StandIn[1];
-  } else {
-    *out++ = static_cast<char>(form >> 8);
-    *out++ = static_cast<char>(form & 0xFF);
-  }
-  return out;
-}
-
 }  // namespace
 
 PinyinStream::PinyinStream(TextEncoding encoding, PinyinOptions options, std::size_t max_length, Reading reading)
@@ -127,14 +113,20 @@ void PinyinStream::Feed(std::string_view piece) {
   }
 }
 
-// Whole characters of UTF-8: each Chinese one into the run (in context), the others, as GBK,
-// read one character at a time.
+// Whole characters of UTF-8: each Chinese one into the run (in context), each other one gives
+// the piece that HanziToPinyin gives its GBK form.
 void PinyinStream::FeedUtf8(std::string_view complete) {
+  const Pieces::PieceSet pieces = Pieces::PiecesFor(options_);
   const auto* s = reinterpret_cast<const unsigned char*>(complete.data());
   const std::size_t size = complete.size();
-  gbk_.resize(size + 16);  // no character takes more bytes in GBK than in UTF-8, but for the stand-in
-  char* out = gbk_.data();
-  char* others = out;  // where the characters not yet converted start
+  std::size_t end = untrimmed_.size();
+  // A character of one byte gives at most one byte, a longer one at most seven; every copy
+  // may spill eight.
+  const auto make_room = [&](std::size_t from) {
+    const std::size_t room = end + (size - from) * 4 + 24;
+    if (untrimmed_.size() < room) untrimmed_.resize(room);
+  };
+  make_room(0);
   for (std::size_t i = 0; i < size;) {
     Decoded next;
     if ((s[i] & 0xF0) == 0xE0 && i + 3 <= size && IsContinuation(s[i + 1]) && IsContinuation(s[i + 2]) &&
@@ -147,15 +139,26 @@ void PinyinStream::FeedUtf8(std::string_view complete) {
     i += next.length;
     if (in_context_ && next.cp >= 0x3000 && next.cp != NotUtf8) {
       if (const std::uint16_t number = Context::CharNumber(next.cp)) {
-        if (out != others) ConvertOthers(std::string_view(others, static_cast<std::size_t>(out - others)), false);
-        others = out;
-        AddChinese(number);
+        if (run_length_ == run_.size()) {
+          end = ReadRunAt(false, end);
+          make_room(i);
+        }
+        run_[run_length_++] = number;
         continue;
       }
     }
-    out = PutGbk(out, next.cp);
+    if (run_length_ != 0) {
+      end = ReadRunAt(true, end);
+      make_room(i);
+    }
+    const std::uint16_t form = next.cp == NotUtf8 ? std::uint16_t('?') : GbkCodeTable::GbkForm(next.cp);
+    const Pieces::Piece& piece = form < 0x100             ? pieces.singles[form]
+                                 : form == GbkCodeTable::None ? pieces.pairs.Of(StandIn[0], StandIn[1])
+                                                              : pieces.pairs.Of(form >> 8, form & 0xFF);
+    std::memcpy(untrimmed_.data() + end, &piece, sizeof piece);
+    end += piece.Length;
   }
-  if (out != others) ConvertOthers(std::string_view(others, static_cast<std::size_t>(out - others)), false);
+  untrimmed_.resize(end);
 }
 
 // GBK split as HanziToPinyin pairs it: each pair that stands for a Chinese character into the
@@ -198,19 +201,21 @@ void PinyinStream::AddChinese(std::uint16_t char_number) {
   run_[run_length_++] = char_number;
 }
 
-// Reads the run so far; unless it has ended, keeps the characters that are not yet final.
-void PinyinStream::ReadRun(bool run_ends) {
-  if (run_length_ == 0) return;
+// Reads the run so far, its pieces written from untrimmed_[end] on; unless it has ended, keeps
+// the characters that are not yet final. Returns where the pieces end; untrimmed_ may be longer.
+std::size_t PinyinStream::ReadRunAt(bool run_ends, std::size_t end) {
+  if (run_length_ == 0) return end;
   std::array<std::uint16_t, Context::RunWindow> syllables;
   const std::size_t done = Context::ReadRun(run_.data(), run_length_, run_ends, syllables.data());
-  const std::size_t at = untrimmed_.size();
-  untrimmed_.resize(at + done * 8 + 8);
-  char* out = untrimmed_.data() + at;
+  if (untrimmed_.size() < end + done * 8 + 8) untrimmed_.resize(end + done * 8 + 8);
+  char* out = untrimmed_.data() + end;
   Context::AppendSyllables(syllables.data(), done, options_ & poFullSyllable, out);
-  untrimmed_.resize(static_cast<std::size_t>(out - untrimmed_.data()));
   std::copy(run_.begin() + static_cast<std::ptrdiff_t>(done), run_.begin() + static_cast<std::ptrdiff_t>(run_length_), run_.begin());
   run_length_ -= done;
+  return static_cast<std::size_t>(out - untrimmed_.data());
 }
+
+void PinyinStream::ReadRun(bool run_ends) { untrimmed_.resize(ReadRunAt(run_ends, untrimmed_.size())); }
 
 // Characters that are not Chinese (or read without context), one by one; first the run that
 // came before them.

@@ -56,6 +56,7 @@ class TOLVIA_PINYIN_API PinyinStream {
   void FeedGbkInContext(std::string_view gbk);
   void AddChinese(std::uint16_t char_number);
   void ReadRun(bool run_ends);
+  std::size_t ReadRunAt(bool run_ends, std::size_t end);
   void ConvertOthers(std::string_view gbk, bool at_end);
   void Convert(std::string_view gbk, bool at_end);
   void Emit(std::string_view untrimmed);
@@ -68,7 +69,6 @@ class TOLVIA_PINYIN_API PinyinStream {
   std::string utf8_tail_;   // a UTF-8 sequence that the next piece may complete
   std::string lead_byte_;   // a GBK lead byte that the next piece may complete (per character)
   std::string carried_lead_;  // the same, in context
-  std::string gbk_;         // a UTF-8 piece's characters in GBK
   std::string work_;        // a GBK piece between the two sentinels
   std::string untrimmed_;   // the result of the piece in hand, before the cut and the trim
   std::array<std::uint16_t, Context::RunWindow> run_{};  // Chinese characters not yet read
