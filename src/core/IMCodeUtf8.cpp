@@ -7,8 +7,8 @@
 
 #include "ContextDictionary.h"
 #include "GbkCodeTable.h"
-#include "IMCodePieces.h"
 #include "GbkText.h"
+#include "IMCodePieces.h"
 
 namespace IMCode {
 namespace {
