@@ -9,6 +9,7 @@
 #include "GbkCodeTable.h"
 #include "GbkText.h"
 #include "IMCodePieces.h"
+#include "PinyinInContext.h"
 
 namespace IMCode {
 namespace {

@@ -8,10 +8,15 @@
 #include <string_view>
 
 #include "IMCode.h"
-#include "PinyinInContext.h"
 #include "TolviaPinyinExport.h"
 
 namespace IMCode {
+
+namespace Context {
+// The longest stretch of a run of Chinese characters read at once; a longer run is read a
+// window at a time, and the same way however the text arrives.
+inline constexpr std::size_t RunWindow = 256;
+}  // namespace Context
 
 // What HanziToPinyin gives for the same text in GBK, where each character keeps its own piece:
 // a character that GBK cannot hold counts as one without a reading ("?" with poQuestionMark,

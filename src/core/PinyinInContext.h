@@ -4,11 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace IMCode::Context {
+#include "IMCodeUtf8.h"  // RunWindow
 
-// The longest stretch of a run of Chinese characters read at once; a longer run is read a
-// window at a time, and the same way however the text arrives.
-inline constexpr std::size_t RunWindow = 256;
+namespace IMCode::Context {
 
 // Reads a run of Chinese characters, chars[0..count) by character number (count at most
 // RunWindow): splits it into the dictionary's words along the most probable route (the one of

@@ -15,7 +15,7 @@ libdir=$(grep -o '^lib[^/]*\(/[^/]*-linux-gnu\)\?/pkgconfig/tolvia-pinyin.pc$' "
 [ -n "$libdir" ] || { echo "FAIL: no pkg-config file installed" >&2; cat "$work/installed.txt" >&2; exit 1; }
 for file in bin/hanzi2pinyin \
             include/tolvia-pinyin/IMCode.h include/tolvia-pinyin/IMCodeUtf8.h include/tolvia-pinyin/GbkText.h \
-            include/tolvia-pinyin/PinyinInContext.h include/tolvia-pinyin/TolviaPinyinExport.h \
+            include/tolvia-pinyin/TolviaPinyinExport.h \
             "$libdir"/cmake/TolviaPinyin/TolviaPinyinConfig.cmake "$libdir"/cmake/TolviaPinyin/TolviaPinyinConfigVersion.cmake \
             "$libdir"/cmake/TolviaPinyin/TolviaPinyinTargets.cmake \
             share/man/man1/hanzi2pinyin.1 share/doc/tolvia-pinyin/LICENSE share/doc/tolvia-pinyin/NOTICE \
