@@ -270,10 +270,14 @@ def render(tables, notes):
     out += ["    " + "".join(rows[i:i + 8]) for i in range(0, len(rows), 8)]
     out += ["};", ""]
     array("std::uint32_t", "SecondSlots", slots, 16)
-    array("std::uint16_t", "NodeChar", tables["node_char"])
-    array("std::uint32_t", "FirstChild", tables["first_child"], 16)
-    array("std::uint8_t", "NodeCost", tables["node_cost"], 32)
-    array("std::uint32_t", "NodeReading", tables["node_reading"], 16)
+    # One record per node, so that a step through the trie touches one place in memory; the last
+    # record only closes the children of the one before it.
+    nodes = [(first_child[n], tables["node_reading"][n], tables["node_char"][n], tables["node_cost"][n])
+             for n in range(len(tables["node_char"]))] + [(first_child[-1], 0, 0, 0)]
+    out.append(f"const TrieNode Nodes[{len(nodes)}] = {{")
+    rows = [f"{{{a},{b},{c},{d}}}," for a, b, c, d in nodes]
+    out += ["    " + "".join(rows[i:i + 8]) for i in range(0, len(rows), 8)]
+    out += ["};", ""]
     array("std::uint16_t", "WordReading", tables["reading"])
     out += ["}  // namespace IMCode::Context", ""]
     return "\n".join(out)

@@ -53,13 +53,16 @@ inline std::uint32_t SecondNode(const CharInfo& first, std::uint16_t second) {
 }
 
 // The trie. Node c (a character number) is that character; the children of node n are the
-// nodes FirstChild[n] .. FirstChild[n + 1] - 1, whose NodeChar are ascending. Where NodeCost
-// is not 0 a word ends at the node; its syllables, one per character, start at
-// WordReading[NodeReading[node]].
-extern const std::uint16_t NodeChar[];
-extern const std::uint32_t FirstChild[];
-extern const std::uint8_t NodeCost[];
-extern const std::uint32_t NodeReading[];
+// nodes Nodes[n].FirstChild .. Nodes[n + 1].FirstChild - 1, whose Char are ascending. Where
+// Cost is not 0 a word ends at the node; its syllables, one per character, start at
+// WordReading[Reading].
+struct TrieNode {
+  std::uint32_t FirstChild;
+  std::uint32_t Reading;
+  std::uint16_t Char;
+  std::uint8_t Cost;
+};
+extern const TrieNode Nodes[];
 extern const std::uint16_t WordReading[];
 
 }  // namespace IMCode::Context

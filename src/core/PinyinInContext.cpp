@@ -25,15 +25,15 @@ inline void CandidateWords(const CharInfo& head, const std::uint16_t* chars, std
   if (count < 2) return;
   std::uint32_t node = SecondNode(head, chars[1]);
   if (node == 0) return;
-  if (NodeCost[node] != 0) on_word(2, NodeCost[node], NodeReading[node]);
+  if (Nodes[node].Cost != 0) on_word(2, Nodes[node].Cost, Nodes[node].Reading);
   for (std::size_t length = 3; length <= count; ++length) {
     // Past the second character a node has one or two children as a rule: a plain scan.
-    const std::uint16_t* child = NodeChar + FirstChild[node];
-    const std::uint16_t* last = NodeChar + FirstChild[node + 1];
-    while (child != last && *child < chars[length - 1]) ++child;
-    if (child == last || *child != chars[length - 1]) return;
-    node = static_cast<std::uint32_t>(child - NodeChar);
-    if (NodeCost[node] != 0) on_word(length, NodeCost[node], NodeReading[node]);
+    std::uint32_t child = Nodes[node].FirstChild;
+    const std::uint32_t last = Nodes[node + 1].FirstChild;
+    while (child != last && Nodes[child].Char < chars[length - 1]) ++child;
+    if (child == last || Nodes[child].Char != chars[length - 1]) return;
+    node = child;
+    if (Nodes[node].Cost != 0) on_word(length, Nodes[node].Cost, Nodes[node].Reading);
   }
 }
 

@@ -100,11 +100,11 @@ std::vector<std::pair<std::size_t, std::uint32_t>> WordsAt(const std::vector<std
   std::uint32_t node = run[from];
   for (std::size_t length = 2; from + length <= end; ++length) {
     std::uint32_t found = 0;
-    for (std::uint32_t child = Context::FirstChild[node]; child < Context::FirstChild[node + 1]; ++child)
-      if (Context::NodeChar[child] == run[from + length - 1]) found = child;
+    for (std::uint32_t child = Context::Nodes[node].FirstChild; child < Context::Nodes[node + 1].FirstChild; ++child)
+      if (Context::Nodes[child].Char == run[from + length - 1]) found = child;
     if (found == 0) break;
     node = found;
-    if (Context::NodeCost[node] != 0) words.emplace_back(length, node);
+    if (Context::Nodes[node].Cost != 0) words.emplace_back(length, node);
   }
   return words;
 }
@@ -120,7 +120,7 @@ std::size_t ReadWindow(const std::vector<std::uint16_t>& run, std::size_t begin,
   for (std::size_t i = n; i-- > 0;) {
     best[i] = Context::Chars[run[begin + i]].Cost + best[i + 1];
     for (const auto& [word_length, word_node] : WordsAt(run, begin + i, end)) {
-      const std::uint32_t total = Context::NodeCost[word_node] + best[i + word_length];
+      const std::uint32_t total = Context::Nodes[word_node].Cost + best[i + word_length];
       if (total < best[i] || (total == best[i] && word_length > length[i])) {
         best[i] = total;
         length[i] = word_length;
@@ -131,7 +131,7 @@ std::size_t ReadWindow(const std::vector<std::uint16_t>& run, std::size_t begin,
   std::size_t i = 0;
   while (i < n && (begin + i < commit_before || i == 0)) {
     for (std::size_t k = 0; k < length[i]; ++k)
-      syllables.push_back(node[i] ? Context::WordReading[Context::NodeReading[node[i]] + k] : Context::Chars[run[begin + i]].Reading);
+      syllables.push_back(node[i] ? Context::WordReading[Context::Nodes[node[i]].Reading + k] : Context::Chars[run[begin + i]].Reading);
     i += length[i];
   }
   return begin + i;
