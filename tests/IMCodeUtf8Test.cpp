@@ -16,6 +16,7 @@
 #include "GbkText.h"
 #include "IMCode.h"
 #include "IMCodeUtf8.h"
+#include "ReferenceContext.h"
 
 using namespace IMCode;
 
@@ -42,51 +43,14 @@ const std::vector<std::string> Utf8Texts = {
 constexpr PinyinOptions AllOptions[] = {0, 1, 2, 3, 4, 5, 6, 7};
 constexpr int MaxLengths[] = {NoLimit, 255, 7, 6, 1, 0, -1};
 
-// The code points of UTF-8 text, each byte that starts no valid sequence as NotUtf8: the
-// plainest reading of the standard, byte by byte.
-constexpr char32_t NotUtf8 = 0xFFFFFFFF;
-std::vector<char32_t> PlainDecode(const std::string& utf8) {
-  std::vector<char32_t> out;
-  const auto byte = [&utf8](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-  for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned b = byte(i);
-    std::size_t length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    char32_t cp = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
-    bool valid = length > 0 && i + length <= utf8.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      valid = (byte(i + k) & 0xC0) == 0x80;
-      cp = cp << 6 | (byte(i + k) & 0x3F);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    valid = valid && cp >= least[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    out.push_back(valid ? cp : NotUtf8);
-    i += valid ? length : 1;
-  }
-  return out;
-}
-
-std::string Utf8Of(char32_t cp);
-
-// The documented meaning: each character converted to GBK on its own by iconv (one that GBK
-// cannot hold as a character without a reading: the ideographic space A1A1, which has none;
-// a byte that is not UTF-8 as "?"), then HanziToPinyin, each kept byte above ASCII read back.
+// The documented meaning, read the plain way: each character converted to GBK on its own (one
+// that GBK cannot hold as a character without a reading, a byte that is not UTF-8 as "?"), then
+// HanziToPinyin, each kept byte above ASCII read back.
 std::string ThroughGbk(const std::string& utf8, PinyinOptions options, int max_length) {
-  std::string gbk;
-  for (char32_t cp : PlainDecode(utf8)) {
-    const std::string form = cp == NotUtf8 ? "?" : GbkText::FromUtf8(Utf8Of(cp));
-    gbk += form == "?" && cp != U'?' && cp != NotUtf8 ? "\xA1\xA1" : form;
-  }
-  const std::string gbk_result = HanziToPinyin(gbk, options, max_length);
-  std::string utf8_result;
-  for (char c : gbk_result) {
-    if (static_cast<unsigned char>(c) < 0x80) {
-      utf8_result.push_back(c);
-    } else {
-      utf8_result += GbkText::ToUtf8(std::string(1, c));
-    }
-  }
-  return utf8_result;
+  return ReferenceContext::PerCharacterUtf8(utf8, options, max_length);
 }
+
+using ReferenceContext::Utf8Of;
 
 TEST(HanziToPinyinUtf8, GivesHanziToPinyinOfTheGbkText) {
   for (const std::string& text : Utf8Texts)
@@ -243,25 +207,6 @@ std::string SystemCp936(char32_t cp) {
 }
 #endif
 
-std::string Utf8Of(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | cp >> 6);
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | cp >> 12);
-    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | cp >> 18);
-    s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
 
 // GbkText answers from a table it builds once; every answer must be the system converter's.
 TEST(GbkText, EncodesEveryBmpCharacterAsTheSystemConverterDoes) {

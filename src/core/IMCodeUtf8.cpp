@@ -10,6 +10,7 @@
 #include "GbkText.h"
 #include "IMCodePieces.h"
 #include "PinyinInContext.h"
+#include "Utf8Decode.h"
 
 namespace IMCode {
 namespace {
@@ -59,29 +60,7 @@ bool EndsWithLeadByte(std::string_view s) {
   return run % 2 == 1;
 }
 
-constexpr char32_t NotUtf8 = 0xFFFFFFFF;
-
-// The code point at s[i] and the bytes it takes; a byte that starts no valid sequence (an
-// overlong form, a surrogate, a code point past U+10FFFF, a cut sequence) is NotUtf8 alone.
-struct Decoded {
-  char32_t cp;
-  std::size_t length;
-};
-
-inline Decoded DecodeAt(const unsigned char* s, std::size_t size, std::size_t i) {
-  const unsigned b = s[i];
-  if (b < 0x80) return {b, 1};
-  const std::size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-  if (length == 0 || i + length > size) return {NotUtf8, 1};
-  char32_t cp = length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
-  for (std::size_t k = 1; k < length; ++k) {
-    if (!IsContinuation(s[i + k])) return {NotUtf8, 1};
-    cp = cp << 6 | (s[i + k] & 0x3F);
-  }
-  if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-    return {NotUtf8, 1};
-  return {cp, length};
-}
+constexpr char32_t NotUtf8 = Utf8Decode::Invalid;
 
 }  // namespace
 
@@ -129,14 +108,7 @@ void PinyinStream::FeedUtf8(std::string_view complete) {
   };
   make_room(0);
   for (std::size_t i = 0; i < size;) {
-    Decoded next;
-    if ((s[i] & 0xF0) == 0xE0 && i + 3 <= size && IsContinuation(s[i + 1]) && IsContinuation(s[i + 2]) &&
-        (s[i] != 0xE0 || s[i + 1] >= 0xA0) && (s[i] != 0xED || s[i + 1] < 0xA0)) {
-      // Three bytes, neither overlong nor a surrogate: all of the BMP's Chinese.
-      next = {char32_t(s[i] & 0x0F) << 12 | char32_t(s[i + 1] & 0x3F) << 6 | char32_t(s[i + 2] & 0x3F), 3};
-    } else {
-      next = DecodeAt(s, size, i);
-    }
+    const Utf8Decode::Decoded next = Utf8Decode::Next(s, size, i);
     i += next.length;
     if (in_context_ && next.cp >= 0x3000 && next.cp != NotUtf8) {
       if (const std::uint16_t number = Context::CharNumber(next.cp)) {

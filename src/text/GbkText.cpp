@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Utf8Decode.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -15,7 +17,7 @@
 namespace GbkText {
 namespace {
 
-constexpr char32_t Invalid = 0xFFFFFFFF;  // stands for "no character here": gives "?"
+constexpr char32_t Invalid = Utf8Decode::Invalid;  // stands for "no character here": gives "?"
 
 // Code points in source order; Invalid for each unusable unit or byte.
 std::u32string DecodeUtf16(std::u16string_view text) {
@@ -33,29 +35,6 @@ std::u32string DecodeUtf16(std::u16string_view text) {
     }
   }
   return out;
-}
-
-// Decodes the sequence that starts at s[i] (a byte 0x80 or more) and advances i past it; a
-// byte that starts no valid sequence gives Invalid and advances by one.
-[[gnu::noinline]] char32_t DecodeUtf8At(const unsigned char* s, std::size_t size, std::size_t& i) {
-  const unsigned b = s[i];
-  const unsigned length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-  char32_t cp = length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
-  bool valid = length > 0 && i + length <= size;
-  for (unsigned k = 1; valid && k < length; ++k) {
-    valid = (s[i + k] & 0xC0) == 0x80;
-    cp = (cp << 6) | (s[i + k] & 0x3F);
-  }
-  // Overlong forms, surrogates and code points past U+10FFFF are not characters.
-  if (valid && ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                (cp >= 0xD800 && cp <= 0xDFFF)))
-    valid = false;
-  if (!valid) {
-    ++i;
-    return Invalid;
-  }
-  i += length;
-  return cp;
 }
 
 #ifdef _WIN32
@@ -246,26 +225,8 @@ class Encoder {
   std::u32string asked_;
 };
 
-// The code point at s[i] and the number of bytes it takes; returned by value so that the
-// caller's position can stay in a register.
-struct Decoded {
-  char32_t cp;
-  std::size_t length;
-};
-
-inline Decoded NextCodePoint(const unsigned char* s, std::size_t size, std::size_t i) {
-  const unsigned b = s[i];
-  if (b < 0x80) return {b, 1};
-  // Three-byte sequences (all of GBK's Chinese) decoded in line; the rest in general.
-  if ((b & 0xF0) == 0xE0 && i + 3 <= size) {
-    const unsigned c1 = s[i + 1], c2 = s[i + 2];
-    const char32_t cp = (b & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F);
-    if ((c1 & 0xC0) == 0x80 && (c2 & 0xC0) == 0x80 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) return {cp, 3};
-  }
-  std::size_t next = i;
-  const char32_t cp = DecodeUtf8At(s, size, next);
-  return {cp, next - i};
-}
+using Utf8Decode::Decoded;
+constexpr auto NextCodePoint = Utf8Decode::Next;
 
 inline std::uint16_t CodeOf(const std::uint16_t* table, char32_t cp) {
   return cp < 0x10000 ? table[cp] : cp == Invalid ? Unmapped : Asked;

@@ -23,4 +23,8 @@ std::string InContextUtf8(std::string_view utf8, IMCode::PinyinOptions options, 
 // with a reading is read in context, everything else by HanziToPinyin's own rule.
 std::string InContextGbk(std::string_view gbk, IMCode::PinyinOptions options, int max_length);
 
+// The UTF-8 form of a code point (any below 0x110000, surrogates included, as the plain
+// encoding rule gives them).
+std::string Utf8Of(char32_t cp);
+
 }  // namespace ReferenceContext
