@@ -14,7 +14,8 @@ Sources (read here only; the build needs none of them):
 A character on its own reads as the data's single-character entry says, else as go-pinyin's
 first reading, else as Unihan's first (in the field order of tools/gen_gbk_index.py). A word
 reads as its entry says. CORRECTIONS below mends the few entries that are wrong for everyday
-modern text, each with its reason.
+modern text, each with its reason. Readings keep their tones: each is a number of the syllable
+list that tools/gen_syllables.py writes (src/core/SyllableList.h).
 
 Frequencies become costs: round(-ln(frequency / total) * COST_SCALE), one byte each, so that the
 best route through a run of characters is a sum of small integers and the same on every machine.
@@ -30,6 +31,7 @@ import sys
 from pathlib import Path
 
 import gen_gbk_index as gen
+import gen_syllables
 
 ROOT = Path(__file__).resolve().parent.parent
 DEFAULT_DATA = ROOT / "tools" / "data" / "node_modules" / "@pinyin-pro" / "data"
@@ -50,18 +52,18 @@ CORRECTIONS = [
                  "as 'ground' or 'place' it stands in words the data holds (土地, 地上, 当地)"),
     ("咯", "lo", "on its own 咯 is the sentence-final particle (走咯, 好咯); gē is the sound 咯咯 "
                  "and kǎ the verb of 咯血, both words of their own"),
-    ("伯", "bo", "bǎi is only the 伯 of 大伯子, a word of its own; alone, and in 伯父, 老伯, "
+    ("伯", "bó", "bǎi is only the 伯 of 大伯子, a word of its own; alone, and in 伯父, 老伯, "
                  "伯爵, it is bó"),
-    ("於", "yu", "in most text 於 stands for 于 (yú); wū is the classical 於乎 and 於菟"),
-    ("美的", "mei de", "in running text 美的 is 美 with the particle 的 (美的东西); měi dì is a firm's name"),
-    ("穿着", "chuan zhe", "in running text 穿着 is mostly 'wearing' (他穿着大衣); chuān zhuó, 'attire', is rarer"),
-    ("乐迷", "yue mi", "a fan of music (音乐), yuè"),
+    ("於", "yú", "in most text 於 stands for 于 (yú); wū is the classical 於乎 and 於菟"),
+    ("美的", "měi de", "in running text 美的 is 美 with the particle 的 (美的东西); měi dì is a firm's name"),
+    ("穿着", "chuān zhe", "in running text 穿着 is mostly 'wearing' (他穿着大衣); chuān zhuó, 'attire', is rarer"),
+    ("乐迷", "yuè mí", "a fan of music (音乐), yuè"),
     # 行 as a line of text, as technical prose uses these words; xíng reads none of them.
-    ("行尾", "hang wei", "the end of a line"),
-    ("首行", "shou hang", "the first line (首行缩进); the first voyage is 首航"),
-    ("整行", "zheng hang", "a whole line"),
-    ("空行", "kong hang", "a blank line; travel by air is rare in modern text"),
-    ("多行", "duo hang", "several lines (多行文本); the saying 多行不义 is an entry of its own"),
+    ("行尾", "háng wěi", "the end of a line"),
+    ("首行", "shǒu háng", "the first line (首行缩进); the first voyage is 首航"),
+    ("整行", "zhěng háng", "a whole line"),
+    ("空行", "kòng háng", "a blank line; travel by air is rare in modern text"),
+    ("多行", "duō háng", "several lines (多行文本); the saying 多行不义 is an entry of its own"),
 ]
 
 
@@ -76,26 +78,35 @@ class MissingData(Exception):
 
 
 def load_data(path):
-    """({entry: ([syllable per character], frequency)}, version) from @pinyin-pro/data."""
+    """({entry: ([toneful syllable per character], frequency)}, version) from @pinyin-pro/data."""
     complete, package = path / "json" / "complete.json", path / "package.json"
     if not complete.exists():
         raise MissingData(f"no {complete} (npm package @pinyin-pro/data; scripts/setup installs it)")
     version = json.loads(package.read_text(encoding="utf-8"))["version"]
     entries = {}
     for entry, (reading, frequency) in json.loads(complete.read_text(encoding="utf-8")).items():
-        syllables = [gen.toneless(s) for s in reading.split()]
+        syllables = reading.split()
         if len(syllables) != len(entry) or not all(is_chinese(ord(c)) for c in entry):
             raise ValueError(f"{complete}: entry {entry!r} has reading {reading!r}")
         entries[entry] = (syllables, float(frequency))
     return entries, version
 
 
+def first_unihan_reading(fields):
+    """The first reading in the field order of tools/gen_gbk_index.py, as Unihan writes it."""
+    for field in gen.FIELDS:
+        for reading in fields.get(field, ()):
+            if gen.toneless(reading):
+                return reading
+    return None
+
+
 def single_readings(entries, gopinyin, unihan):
-    """{code point: reading} of every Chinese character that any source reads."""
+    """{code point: toneful reading} of every Chinese character that any source reads."""
     readings = {}
     for cp, fields in unihan.items():
         if is_chinese(cp):
-            first = next(gen.candidates(fields), None)
+            first = first_unihan_reading(fields)
             if first:
                 readings[cp] = first
     for cp, values in gopinyin.items():
@@ -124,12 +135,9 @@ def cost(frequency, total):
     return min(MAX_COST, max(0, round(-math.log(frequency / total) * COST_SCALE)))
 
 
-def build(entries, readings):
+def build(entries, readings, syllable_list):
     """The tables, as plain lists."""
-    syllables = sorted({s for s in readings.values()} | {s for w, (r, _) in entries.items() for s in r})
-    syllable_of = {s: i for i, s in enumerate(syllables)}
-    if max(len(s) for s in syllables) > 6:
-        raise ValueError("a syllable longer than six letters")
+    syllable_of = syllable_list.of
     chars = sorted(readings)
     index_of = {cp: i + 1 for i, cp in enumerate(chars)}  # 0: not a Chinese character with a reading
     total = sum(frequency for _, frequency in entries.values())
@@ -137,20 +145,20 @@ def build(entries, readings):
     for entry, (_, frequency) in entries.items():
         if len(entry) == 1:
             char_cost[index_of[ord(entry)]] = min(UNSEEN_CHAR_COST, cost(frequency, total))
-    char_reading = [0] + [syllable_of[readings[cp]] for cp in chars]
+    char_reading = [0] + [syllable_of(readings[cp]) for cp in chars]
 
     words, plain_dropped = {}, 0
     for entry, (syllables_read, frequency) in entries.items():
         if len(entry) < 2:
             continue
-        plain = all(readings[ord(c)] == s for c, s in zip(entry, syllables_read))
+        plain = all(gen.toneless(readings[ord(c)]) == gen.toneless(s) for c, s in zip(entry, syllables_read))
         if plain and cost(frequency, total) > PLAIN_WORD_MAX_COST:
             plain_dropped += 1
             continue
         # Cost 0 marks a node where no word ends.
-        words[tuple(index_of[ord(c)] for c in entry)] = ([syllable_of[s] for s in syllables_read],
+        words[tuple(index_of[ord(c)] for c in entry)] = ([syllable_of(s) for s in syllables_read],
                                                          max(1, cost(frequency, total)))
-    tables = dict(syllables=syllables, chars=chars, char_reading=char_reading, char_cost=char_cost,
+    tables = dict(chars=chars, char_reading=char_reading, char_cost=char_cost,
                   words=len(words), plain_dropped=plain_dropped)
     tables.update(build_trie(words, len(chars)))
     tables.update(build_char_blocks(index_of))
@@ -245,10 +253,6 @@ def render(tables, notes):
     out = ["// Generated by tools/gen_context_dictionary.py. Do not edit."]
     out += [("// " + line).rstrip() for line in notes.split("\n")]
     out += ['#include "ContextDictionary.h"', "", "namespace IMCode::Context {", ""]
-    out.append(f"const ContextSyllable Syllables[{len(tables['syllables'])}] = {{")
-    out += ["    " + " ".join(f'{{"{s}", {len(s)}}},' for s in tables["syllables"][i:i + 8])
-            for i in range(0, len(tables["syllables"]), 8)]
-    out += ["};", ""]
 
     def array(kind, name, values, per_line=24):
         out.append(f"const {kind} {name}[{len(values)}] = {{")
@@ -294,7 +298,7 @@ Sources and their licences:
 Corrections to the data, with their reasons:
 {corrections}
 {chars} characters, {words} words of two or more characters ({plain_dropped} rare ones that read as
-their characters do left out), {nodes} trie nodes, {syllables} syllables."""
+their characters do left out), {nodes} trie nodes; readings are numbers of SyllableList.h."""
 
 
 def generate(data=DEFAULT_DATA, gopinyin_path=gen.DEFAULT_GOPINYIN, unihan_path=gen.DEFAULT_UNIHAN):
@@ -303,15 +307,15 @@ def generate(data=DEFAULT_DATA, gopinyin_path=gen.DEFAULT_GOPINYIN, unihan_path=
             raise MissingData(f"no {path} (Debian package {package})")
     entries, data_version = load_data(data)
     unihan = gen.load_unihan(unihan_path)
-    readings = single_readings(entries, gen.load_gopinyin(gopinyin_path), unihan)
+    readings = single_readings(entries, gen_syllables.load_gopinyin(gopinyin_path), unihan)
     apply_corrections(entries, readings)
-    tables = build(entries, readings)
+    tables = build(entries, readings, gen_syllables.load(data, gopinyin_path, unihan_path))
     notes = NOTICES.format(
         data_version=data_version, gopinyin_version=gen.gopinyin_version(gopinyin_path),
         unihan_version=gen.unihan_version(unihan_path),
         corrections="\n".join(f"  {entry} {reading}: {reason}" for entry, reading, reason in CORRECTIONS),
         chars=len(tables["chars"]), words=tables["words"], plain_dropped=tables["plain_dropped"],
-        nodes=len(tables["node_char"]) - 1, syllables=len(tables["syllables"]))
+        nodes=len(tables["node_char"]) - 1)
     return tables, notes
 
 
@@ -325,7 +329,7 @@ def main():
     args = parser.parse_args()
     try:
         tables, notes = generate(args.data, args.gopinyin, args.unihan)
-    except MissingData as missing:
+    except (MissingData, gen_syllables.MissingData) as missing:
         print(f"gen_context_dictionary: {missing}", file=sys.stderr)
         return 77
     except (ValueError, KeyError, json.JSONDecodeError) as error:

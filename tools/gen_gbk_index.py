@@ -2,7 +2,7 @@
 """Generates src/core/GbkSyllableIndex.cpp: one syllable number for every GBK double-byte code.
 
 Each CJK ideograph of GBK gets one toneless reading, written as an entry of the syllable list in
-src/core/IMCode.h; every other code gets 0. A rule names the sources asked for a character's reading,
+src/core/IMCodeTables.h; every other code gets 0. A rule names the sources asked for a character's reading,
 in order, joined by "+"; the Unihan field order is always the last resort:
 
     unihan    Unihan fields kMandarin, kHanyuPinlu, kTGHZ2013, kXHC1983, kHanyuPinyin, in that order
@@ -31,7 +31,7 @@ ROOT = Path(__file__).resolve().parent.parent
 DEFAULT_UNIHAN = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
 DEFAULT_GOPINYIN = Path("/usr/share/gocode/src/github.com/mozillazg/go-pinyin/pinyin_dict.go")
 DEFAULT_OUTPUT = ROOT / "src" / "core" / "GbkSyllableIndex.cpp"
-HEADER = ROOT / "src" / "core" / "IMCode.h"
+HEADER = ROOT / "src" / "core" / "IMCodeTables.h"
 
 ROWS = range(0x81, 0xFF)      # lead bytes
 COLUMNS = range(0x40, 0xFF)   # trail bytes, 0x7F included
@@ -83,7 +83,7 @@ TONE_MARKS = {"\u0300", "\u0301", "\u0302", "\u0304", "\u030c"}  # grave, acute,
 
 
 def read_syllables():
-    """The syllable list from src/core/IMCode.h, as {text: number}; the header is the one source."""
+    """The syllable list from src/core/IMCodeTables.h, as {text: number}; the header is the one source."""
     text = HEADER.read_text(encoding="utf-8")
     body = text[text.index("PinyinSyllables[SyllableCount] = {"):]
     body = body[: body.index("};")]
@@ -351,7 +351,7 @@ def render(cells, source_note, notice=None):
     if notice:
         out += ["//"] + [("// " + line).rstrip() for line in notice.split("\n")]
     out += [
-        '#include "IMCode.h"',
+        '#include "IMCodeTables.h"',
         "",
         "namespace IMCode {",
         "",

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <optional>
 #include <string>
@@ -18,12 +17,11 @@
 #include <variant>
 #include <vector>
 
-#include "IMCodeUtf8.h"
+#include "Pinyin.h"
 
 namespace {
 
-using IMCode::PinyinStream;
-using IMCode::TextEncoding;
+namespace Pinyin = TolviaPinyin;
 
 constexpr const char* Program = "hanzi2pinyin";
 
@@ -58,10 +56,7 @@ constexpr const char* HelpText =
     "2 on a usage error.\n";
 
 struct Settings {
-  TextEncoding encoding = TextEncoding::Utf8;
-  IMCode::PinyinOptions options = IMCode::poFullSyllable;
-  IMCode::Reading reading = IMCode::Reading::InContext;
-  std::size_t max_length = std::numeric_limits<std::size_t>::max();
+  Pinyin::Options options;
   std::vector<std::string> files;
 };
 
@@ -94,15 +89,15 @@ std::variant<Settings, int> ParseCommandLine(int argc, char** argv) {
       std::printf("%s %s\n", Program, TOLVIA_VERSION);
       return 0;
     } else if (arg == "--per-character") {
-      settings.reading = IMCode::Reading::PerCharacter;
+      settings.options.reading = Pinyin::Reading::FixedTable;
     } else if (arg == "--gbk") {
-      settings.encoding = TextEncoding::Gbk;
+      settings.options.encoding = Pinyin::Encoding::Gbk;
     } else if (arg == "--initials") {
-      settings.options &= ~IMCode::poFullSyllable;
+      settings.options.style = Pinyin::Style::Initials;
     } else if (arg == "--question-marks") {
-      settings.options |= IMCode::poQuestionMark;
+      settings.options.question_marks = true;
     } else if (arg == "--keep-symbols") {
-      settings.options |= IMCode::poKeepSymbols;
+      settings.options.keep_symbols = true;
     } else if (arg == "--max-length" || arg.starts_with("--max-length=")) {
       std::string_view value;
       if (arg.starts_with("--max-length=")) {
@@ -114,7 +109,7 @@ std::variant<Settings, int> ParseCommandLine(int argc, char** argv) {
       }
       const std::optional<std::size_t> length = ParseLength(value);
       if (!length) throw UsageError{"--max-length needs a whole number of bytes, 0 or more, not '" + std::string(value) + "'"};
-      settings.max_length = *length;
+      settings.options.max_length = *length;
     } else {
       throw UsageError{"unknown option '" + std::string(arg) + "'"};
     }
@@ -165,7 +160,7 @@ class Output {
 class LineFilter {
  public:
   LineFilter(const Settings& settings, Output& output)
-      : stream_(settings.encoding, settings.options, settings.max_length, settings.reading), output_(output) {}
+      : stream_(settings.options), output_(output) {}
 
   void Feed(std::string_view block) {
     if (block.empty()) return;
@@ -227,7 +222,7 @@ class LineFilter {
     converted.clear();
   }
 
-  PinyinStream stream_;
+  Pinyin::Stream stream_;
   Output& output_;
   bool pending_cr_ = false;
   bool line_open_ = false;

@@ -1,5 +1,9 @@
 #include "IMCode.h"
+
+#include "GbkPairing.h"
 #include "IMCodePieces.h"
+#include "IMCodeTables.h"
+#include "Syllables.h"
 
 #include <algorithm>
 #include <array>
@@ -27,17 +31,17 @@ constexpr bool IsAsciiAlnum(unsigned c) {
 // Slot 0 is the piece of a character without a reading.
 using SyllablePieceTable = std::array<Piece, SyllableCount + 1>;
 
+// Each number's piece is its syllable of the library's one list, as the toneless style writes it
+// for every reading (FixedTableSyllable maps the numbers; the tests hold the list's spellings to
+// PinyinSyllables for every number a cell uses).
 constexpr SyllablePieceTable MakePieces(bool full_syllable, bool question_mark) {
   SyllablePieceTable table{};
-  table[0] = question_mark ? Piece{{'?', ' '}, 2} : Piece{{' '}, 1};
+  table[0] = Pieces::PieceOf({}, question_mark);
   for (unsigned number = 1; number <= SyllableCount; ++number) {
-    const PinyinSyllable& syllable = Syllable(number);
-    unsigned length = full_syllable ? syllable.Length : (syllable.Length > 0 ? 1 : 0);
-    Piece piece{};
-    for (unsigned i = 0; i < length; ++i) piece.Text[i] = syllable.Text[i];
-    piece.Text[length] = ' ';
-    piece.Length = static_cast<unsigned char>(length + 1);
-    table[number] = piece;
+    const TolviaPinyin::Syllable syllable = TolviaPinyin::SyllableList::FixedTableSyllable[number];
+    table[number] = Pieces::PieceOf(
+        TolviaPinyin::Syllables::Write(syllable, full_syllable ? TolviaPinyin::Style::Toneless : TolviaPinyin::Style::Initials),
+        question_mark);
   }
   return table;
 }
@@ -144,11 +148,55 @@ inline std::uint32_t HighBytes(const unsigned char*) { return 0; }
 constexpr bool HaveFastPaths = false;
 #endif
 
+// Writes the pieces of source[pos..) up to block_end (and up to FastPathBytes - 1 bytes past it)
+// from out on, and advances pos; returns where the pieces end. A lead byte that ends the source
+// stands alone.
+[[gnu::always_inline]] inline char* WriteBlock(const unsigned char* source, std::size_t size, std::size_t& pos,
+                                               std::size_t block_end, const PairPieces& pair_pieces, const Piece* singles,
+                                               char* out) {
+  while (pos < block_end) {
+    if (HaveFastPaths && pos + FastPathBytes <= size) {
+      // In the window, a leading run of bytes that can lead a pair is a run of pairs, and
+      // bytes below 0x81 are single bytes: up to the next possible lead byte, each run is
+      // written in one go. A run of odd length ends with a byte whose pairing depends on
+      // the next one: that byte goes the plain way below.
+      const std::uint32_t high = HighBytes(source + pos);
+      const unsigned high_run = static_cast<unsigned>(std::countr_zero(~high));
+      const unsigned pairs = high_run / 2;
+      for (unsigned k = 0; k < pairs; ++k)
+        out = Put(out, pair_pieces.Of(source[pos + 2 * k], source[pos + 2 * k + 1]));
+      pos += 2 * pairs;
+      if (high_run % 2 == 0 && high_run < FastPathBytes) {
+        const unsigned low_run = static_cast<unsigned>(std::countr_zero((high | (std::uint64_t(1) << FastPathBytes)) >> high_run));
+        for (unsigned k = 0; k < low_run; ++k) out = Put(out, singles[source[pos + k]]);
+        pos += low_run;
+      }
+      if (high_run % 2 == 0) continue;
+    }
+    const unsigned b = source[pos];
+    const unsigned n = pos + 1 < size ? source[pos + 1] : 0;
+    if (!GbkPairing::StartsPair(b, n)) {
+      out = Put(out, singles[b]);
+      ++pos;
+    } else {
+      out = Put(out, pair_pieces.Of(b, n));
+      pos += 2;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 Pieces::PieceSet Pieces::PiecesFor(PinyinOptions options) {
   return {{PiecesByOptions[options & (poFullSyllable | poQuestionMark)].data(), &RulePiecesByOptions[options & 7]},
           SinglePieces[(options & poKeepSymbols) ? 1 : 0].data()};
+}
+
+char* Pieces::WriteGbk(const unsigned char* source, std::size_t size, PinyinOptions options, char* out) {
+  const PieceSet pieces = PiecesFor(options);
+  std::size_t pos = 0;
+  return WriteBlock(source, size, pos, size, pieces.pairs, pieces.singles, out);
 }
 
 // On a 64-byte boundary, so that where its loops fall does not depend on what the linker puts
@@ -184,37 +232,8 @@ Pieces::PieceSet Pieces::PiecesFor(PinyinOptions options) {
       result.reserve(want);
       result.resize(want);
     }
-    char* out = result.data() + written;
     const std::size_t block_end = std::min(size, pos + BlockBytes);
-    while (pos < block_end) {
-      if (HaveFastPaths && pos + FastPathBytes <= size) {
-        // In the window, a leading run of bytes that can lead a pair is a run of pairs, and
-        // bytes below 0x81 are single bytes: up to the next possible lead byte, each run is
-        // written in one go. A run of odd length ends with a byte whose pairing depends on
-        // the next one: that byte goes the plain way below.
-        const std::uint32_t high = HighBytes(source + pos);
-        const unsigned high_run = static_cast<unsigned>(std::countr_zero(~high));
-        const unsigned pairs = high_run / 2;
-        for (unsigned k = 0; k < pairs; ++k)
-          out = Put(out, pair_pieces.Of(source[pos + 2 * k], source[pos + 2 * k + 1]));
-        pos += 2 * pairs;
-        if (high_run % 2 == 0 && high_run < FastPathBytes) {
-          const unsigned low_run = static_cast<unsigned>(std::countr_zero((high | (std::uint64_t(1) << FastPathBytes)) >> high_run));
-          for (unsigned k = 0; k < low_run; ++k) out = Put(out, singles[source[pos + k]]);
-          pos += low_run;
-        }
-        if (high_run % 2 == 0) continue;
-      }
-      const unsigned b = source[pos];
-      const unsigned n = pos + 1 < size ? source[pos + 1] : 0;
-      if (b < 0x81 || n < 0x40) {
-        out = Put(out, singles[b]);
-        ++pos;
-      } else {
-        out = Put(out, pair_pieces.Of(b, n));
-        pos += 2;
-      }
-    }
+    char* out = WriteBlock(source, size, pos, block_end, pair_pieces, singles, result.data() + written);
     written = static_cast<std::size_t>(out - result.data());
   }
 

@@ -5,7 +5,8 @@
 
 #include <array>
 
-#include "IMCode.h"
+#include "IMCodeTables.h"
+#include "Syllables.h"
 
 namespace IMCode::Pieces {
 
@@ -15,6 +16,17 @@ struct Piece {
   char Text[7];
   unsigned char Length;
 };
+
+// The piece of a syllable's text with its space; an empty text is a character without a
+// reading: "?" with poQuestionMark, else nothing.
+constexpr Piece PieceOf(const TolviaPinyin::Syllables::Text& text, bool question_mark) {
+  Piece piece{};
+  if (text.length == 0) return question_mark ? Piece{{'?', ' '}, 2} : Piece{{' '}, 1};
+  for (unsigned i = 0; i < text.length; ++i) piece.Text[i] = text.bytes[i];
+  piece.Text[text.length] = ' ';
+  piece.Length = static_cast<unsigned char>(text.length + 1);
+  return piece;
+}
 
 // The rows with rules of their own, and pairs outside the index (a 0xFF byte: no reading),
 // take their pieces from a table by rule and trail byte; every other pair from its syllable.
@@ -56,5 +68,15 @@ struct PieceSet {
 
 // The pieces for these options (bits past the three have no effect).
 PieceSet PiecesFor(PinyinOptions options);
+
+// The pieces that HanziToPinyin writes for GBK text source[0..size), each with its space, before
+// the cut and the trim, from out on; a lead byte that ends the text stands alone. Returns where
+// they end; out needs room for 4 * size + 32 bytes.
+char* WriteGbk(const unsigned char* source, std::size_t size, PinyinOptions options, char* out);
+
+// The same for UTF-8 text, each character taken as its GBK form (one that GBK cannot hold as a
+// character without a reading, a byte that starts no character as the symbol "?"; kept symbols
+// come back as UTF-8). Returns where they end; out needs room for 4 * size + 32 bytes.
+char* WriteUtf8(const unsigned char* source, std::size_t size, PinyinOptions options, char* out);
 
 }  // namespace IMCode::Pieces

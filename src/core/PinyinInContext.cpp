@@ -1,7 +1,6 @@
 #include "PinyinInContext.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "ContextDictionary.h"
 
@@ -53,7 +52,8 @@ void BestRoute(const std::uint16_t* chars, std::size_t count, Step* route) {
 
 }  // namespace
 
-std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends, std::uint16_t* syllables) {
+std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends, std::uint16_t* syllables,
+                    bool* word_starts) {
   count = std::min(count, RunWindow);
   Step route[RunWindow + 1];
   BestRoute(chars, count, route);
@@ -61,6 +61,8 @@ std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends
   std::size_t i = 0;
   while (i < count && (i < final_starts || i == 0)) {
     const Step& step = route[i];
+    word_starts[i] = true;
+    for (std::uint32_t k = 1; k < step.length; ++k) word_starts[i + k] = false;
     if (step.reading == SingleCharacter) {
       syllables[i] = Chars[chars[i]].Reading;
     } else {
@@ -69,19 +71,6 @@ std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends
     i += step.length;
   }
   return i;
-}
-
-void AppendSyllables(const std::uint16_t* syllables, std::size_t count, bool full_syllable, char*& out) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const ContextSyllable& syllable = Syllables[syllables[i]];
-    if (full_syllable) {
-      std::memcpy(out, syllable.Text, sizeof syllable.Text);  // the caller leaves room for 8 bytes
-      out += syllable.Length;
-    } else {
-      *out++ = syllable.Text[0];
-    }
-    *out++ = ' ';
-  }
 }
 
 }  // namespace IMCode::Context

@@ -4,22 +4,21 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "IMCodeUtf8.h"  // RunWindow
-
 namespace IMCode::Context {
+
+// The longest stretch of a run of Chinese characters read at once; a longer run is read a
+// window at a time, and the same way however the text arrives.
+inline constexpr std::size_t RunWindow = 256;
 
 // Reads a run of Chinese characters, chars[0..count) by character number (count at most
 // RunWindow): splits it into the dictionary's words along the most probable route (the one of
-// least total cost; of equal ones, the one whose first differing word is longer) and writes
-// each character's syllable number (an index of Syllables) to syllables[].
+// least total cost; of equal ones, the one whose first differing word is longer), and writes
+// each character's syllable to syllables[] and whether a word starts at it to word_starts[].
 //
 // When run_ends is false the run goes on past the window: only the words of the route that
 // start in the window's first half are final. Returns how many characters they cover (at least
 // half of count); the caller reads the rest again with what follows. Else returns count.
-std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends, std::uint16_t* syllables);
-
-// Appends the piece of each syllable, as HanziToPinyin writes a character's: the syllable (or
-// its first letter) and a space.
-void AppendSyllables(const std::uint16_t* syllables, std::size_t count, bool full_syllable, char*& out);
+std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends, std::uint16_t* syllables,
+                    bool* word_starts);
 
 }  // namespace IMCode::Context

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "GbkPairing.h"
 #include "Utf8Decode.h"
 
 #ifdef _WIN32
@@ -311,9 +312,7 @@ namespace {
 
 // A lead byte and a trail byte are one character, mapped or not: the trail byte of an unmapped
 // pair must not come back as a character of its own (FE50 is one "?", not "?P").
-bool IsPair(unsigned char lead, unsigned char trail) {
-  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
-}
+bool IsPair(unsigned char lead, unsigned char trail) { return GbkPairing::IsCodePagePair(lead, trail); }
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// UTF-8 read one character at a time, for the text layer and the converters alike. Not
-// installed.
+// UTF-8 read one character at a time (and written), for the text layer and the converters
+// alike. Not installed.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +50,30 @@ inline Decoded Next(const unsigned char* s, std::size_t size, std::size_t i) {
   std::size_t next = i;
   const char32_t cp = DecodeAt(s, size, next);
   return {cp, next - i};
+}
+
+// Writes the UTF-8 form of a code point below 0x110000 to out; returns its length.
+inline std::size_t Encode(char32_t cp, char* out) {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | cp >> 6);
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | cp >> 12);
+    out[1] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | cp >> 18);
+  out[1] = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+  out[2] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
 }
 
 }  // namespace Utf8Decode

@@ -1,0 +1,126 @@
+// The writing step: tokens in, text out. A style writes each Chinese character's syllable; a
+// character that is not Chinese gives what HanziToPinyin gives its GBK form (letters and digits
+// as they stand, full-width forms as ASCII, numbered symbols as their numbers, Greek letters as
+// Latin ones, other symbols kept or dropped); then the result is cut to its length and trimmed.
+// Not installed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "GbkCodeTable.h"
+#include "IMCodePieces.h"
+#include "Pinyin.h"
+
+namespace TolviaPinyin::Internal {
+
+// The pieces of every syllable number in a style with its space, slot 0 the piece of a
+// character without a reading.
+const IMCode::Pieces::Piece* SyllablePieces(Style style, bool question_marks);
+
+class TextWriter {
+ public:
+  explicit TextWriter(const Options& options);
+
+  void Take(const Token* tokens, std::size_t count, const unsigned char* bytes, std::uint64_t bytes_base) {
+    const IMCode::Pieces::Piece* const syllables = syllables_;
+    char* out = scratch_ + used_;
+    for (std::size_t k = 0; k < count; ++k) {
+      const Token& token = tokens[k];
+      if (out > scratch_ + (ScratchBytes - MaxPiece)) {
+        used_ = static_cast<std::size_t>(out - scratch_);
+        Flush();
+        out = scratch_;
+      }
+      if (token.kind == TokenKind::Hanzi) {
+        out = Put(out, syllables[token.syllable]);
+      } else if (token.kind == TokenKind::Letters) {
+        const char* letters = reinterpret_cast<const char*>(bytes + (token.offset - bytes_base));
+        if (token.length <= static_cast<std::size_t>(scratch_ + ScratchBytes - out)) {
+          std::memcpy(out, letters, token.length);
+          out += token.length;
+        } else {
+          used_ = static_cast<std::size_t>(out - scratch_);
+          Flush();
+          Emit(std::string_view(letters, token.length));
+          out = scratch_;
+        }
+      } else {
+        out = PutOther(token, out);
+      }
+    }
+    used_ = static_cast<std::size_t>(out - scratch_);
+  }
+
+  bool Full() const { return emitted_ >= max_length_; }
+
+  // Passes what has been written through the cut and the trim into Output().
+  void Flush() {
+    Emit(std::string_view(scratch_, used_));
+    used_ = 0;
+  }
+
+  // Bytes written elsewhere, as the pieces of tokens would be.
+  void Write(std::string_view untrimmed) {
+    Flush();
+    Emit(untrimmed);
+  }
+
+  // The text has ended: what is held for trimming is dropped, and a new text begins.
+  void EndText();
+
+  std::string& Output() { return output_; }
+
+ private:
+  static constexpr std::size_t ScratchBytes = 16 * 1024;
+  static constexpr std::size_t MaxPiece = sizeof(IMCode::Pieces::Piece) + 8;
+
+  static char* Put(char* out, const IMCode::Pieces::Piece& piece) {
+    std::memcpy(out, &piece, sizeof piece);
+    return out + piece.Length;
+  }
+
+  char* PutOther(const Token& token, char* out) const;
+  void Emit(std::string_view untrimmed);
+
+  const IMCode::Pieces::Piece* syllables_;
+  IMCode::Pieces::PieceSet pieces_;
+  bool utf8_;
+  std::size_t max_length_;
+  std::size_t used_ = 0;
+  std::size_t emitted_ = 0;  // bytes of the whole result before trimming
+  bool started_ = false;     // a byte above 0x20 has been written: the front is trimmed
+  std::string held_;         // bytes <= 0x20 that end the result so far: trimmed if nothing follows
+  std::string output_;
+  char scratch_[ScratchBytes];
+};
+
+// A sink that keeps the tokens, for Read and TokenReader.
+class TokenCollector {
+ public:
+  explicit TokenCollector(std::vector<Token>* tokens = nullptr) : tokens_(tokens) {}
+  void SetTokens(std::vector<Token>* tokens) { tokens_ = tokens; }
+
+  void Take(const Token* tokens, std::size_t count, const unsigned char*, std::uint64_t) {
+    for (std::size_t k = 0; k < count; ++k) {
+      Token token = tokens[k];
+      // The reader leaves a UTF-8 character it reads in context without its GBK code: the
+      // writers do not need it.
+      if (token.gbk == NoGbkCode && token.character != NoCharacter) {
+        const std::uint16_t form = GbkCodeTable::GbkForm(token.character);
+        if (form != GbkCodeTable::None) token.gbk = form;
+      }
+      tokens_->push_back(token);
+    }
+  }
+  bool Full() const { return false; }
+
+ private:
+  std::vector<Token>* tokens_;
+};
+
+}  // namespace TolviaPinyin::Internal
