@@ -6,7 +6,8 @@
 //
 // Every figure counts the text in GBK bytes (bytes_per_second), so that all rows measure the
 // same amount of text; the UTF-8 rows also report their own input rate (utf8_bytes_per_second).
-// The rows of the reading in context are there when the library has it (bench/CMakeLists.txt).
+// Rows: HanziToPinyin (the exact conversion, GBK), Convert per character and in context on the
+// same text as UTF-8 and GBK, Stream fed in pieces, and Read (the tokens alone).
 #include <benchmark/benchmark.h>
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
@@ -23,7 +24,7 @@
 #include "Corpus.h"
 #include "GbkText.h"
 #include "IMCode.h"
-#include "IMCodeUtf8.h"
+#include "Pinyin.h"
 
 namespace {
 
@@ -94,34 +95,42 @@ void HanziToPinyinLines255(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines.size());
 }
 
-void HanziToPinyinUtf8(benchmark::State& state) {
-  const std::string& source = Utf8();
-  for (auto _ : state) {
-    std::string pinyin = IMCode::HanziToPinyinUtf8(source, IMCode::poFullSyllable, INT_MAX);
-    benchmark::DoNotOptimize(pinyin.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Gbk().size()));
-  state.counters["utf8_bytes_per_second"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * source.size()), benchmark::Counter::kIsRate);
+TolviaPinyin::Options Options(TolviaPinyin::Reading reading, TolviaPinyin::Encoding encoding) {
+  TolviaPinyin::Options options;
+  options.reading = reading;
+  options.encoding = encoding;
+  return options;
 }
 
-// The reading in context on the same UTF-8 text: the whole text in one call, and line by line
-// as the command line calls it (a line is the unit of context there).
-void HanziToPinyinInContext(benchmark::State& state) {
-  const std::string& source = Utf8();
+// Convert of the whole text in one call.
+void ConvertWhole(benchmark::State& state, const std::string& source, const TolviaPinyin::Options& options) {
   std::size_t out_size = 0;
   for (auto _ : state) {
-    std::string pinyin = IMCode::HanziToPinyinInContext(source, IMCode::poFullSyllable, INT_MAX);
+    std::string pinyin = TolviaPinyin::Convert(source, options);
     out_size = pinyin.size();
     benchmark::DoNotOptimize(pinyin.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Gbk().size()));
-  state.counters["utf8_bytes_per_second"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * source.size()), benchmark::Counter::kIsRate);
+  state.counters["input_bytes_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * source.size()), benchmark::Counter::kIsRate);
   state.counters["output_bytes"] = static_cast<double>(out_size);
 }
 
-void HanziToPinyinInContextLines(benchmark::State& state) {
+void ConvertFixedTableUtf8(benchmark::State& state) {
+  ConvertWhole(state, Utf8(), Options(TolviaPinyin::Reading::FixedTable, TolviaPinyin::Encoding::Utf8));
+}
+
+// The reading in context on the same text: the whole text in one call, and line by line as the
+// command line reads it (a line is the unit of context there).
+void ConvertInContext(benchmark::State& state) {
+  ConvertWhole(state, Utf8(), Options(TolviaPinyin::Reading::InContext, TolviaPinyin::Encoding::Utf8));
+}
+
+void ConvertInContextGbk(benchmark::State& state) {
+  ConvertWhole(state, Gbk(), Options(TolviaPinyin::Reading::InContext, TolviaPinyin::Encoding::Gbk));
+}
+
+void ConvertInContextLines(benchmark::State& state) {
   const std::string& source = Utf8();
   std::vector<std::string_view> lines;
   for (std::string_view rest = source; !rest.empty();) {
@@ -130,9 +139,10 @@ void HanziToPinyinInContextLines(benchmark::State& state) {
     lines.push_back(rest.substr(0, length));
     rest.remove_prefix(length);
   }
+  const TolviaPinyin::Options options;
   for (auto _ : state) {
     for (std::string_view line : lines) {
-      std::string pinyin = IMCode::HanziToPinyinInContext(line, IMCode::poFullSyllable, INT_MAX);
+      std::string pinyin = TolviaPinyin::Convert(line, options);
       benchmark::DoNotOptimize(pinyin.data());
     }
   }
@@ -140,7 +150,41 @@ void HanziToPinyinInContextLines(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines.size());
 }
 
-// The UTF-8 to GBK step of HanziToPinyinUtf8 alone, to show where its time goes.
+// A Stream fed 4 KiB at a time, as a program reading a file feeds it.
+void StreamPieces(benchmark::State& state, const std::string& source, const TolviaPinyin::Options& options) {
+  for (auto _ : state) {
+    TolviaPinyin::Stream stream(options);
+    std::size_t taken = 0;
+    for (std::size_t at = 0; at < source.size(); at += 4096) {
+      stream.Feed(std::string_view(source).substr(at, 4096));
+      taken += stream.Output().size();
+      stream.Output().clear();
+    }
+    stream.Finish();
+    benchmark::DoNotOptimize(taken + stream.Output().size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Gbk().size()));
+}
+
+void StreamFixedTableGbk(benchmark::State& state) {
+  StreamPieces(state, Gbk(), Options(TolviaPinyin::Reading::FixedTable, TolviaPinyin::Encoding::Gbk));
+}
+
+void StreamInContext(benchmark::State& state) {
+  StreamPieces(state, Utf8(), Options(TolviaPinyin::Reading::InContext, TolviaPinyin::Encoding::Utf8));
+}
+
+// The reading alone: the tokens of the whole text, no text written.
+void ReadTokens(benchmark::State& state) {
+  const std::string& source = Utf8();
+  for (auto _ : state) {
+    std::vector<TolviaPinyin::Token> tokens = TolviaPinyin::Read(source);
+    benchmark::DoNotOptimize(tokens.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Gbk().size()));
+}
+
+// The UTF-8 to GBK step alone, which the fixed table on UTF-8 takes one character at a time.
 void GbkTextFromUtf8(benchmark::State& state) {
   const std::string& source = Utf8();
   for (auto _ : state) {
@@ -196,17 +240,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-30s %12.2f %11.2f%% %13.0fx\n", name, rate / 1e6, floor > 0 ? 100 * rate / floor : 0.0,
                   icu > 0 ? rate / icu : 0.0);
     }
-    const double context = Get("HanziToPinyinInContext");
-    if (context > 0 && Get("HanziToPinyinUtf8") > 0) {
-      std::printf("\nIn context / HanziToPinyinUtf8 (the fixed table on the same UTF-8 text): %.2f (target >= 0.33: %s)\n",
-                  context / Get("HanziToPinyinUtf8"), context >= Get("HanziToPinyinUtf8") / 3 ? "met" : "NOT met");
-    }
-    const double core = Get("HanziToPinyin"), utf8 = Get("HanziToPinyinUtf8");
-    if (core > 0 && floor > 0 && icu > 0 && utf8 > 0) {
+    const double context = Get("Convert_in_context"), fixed_utf8 = Get("Convert_fixed_table_utf8");
+    if (context > 0 && fixed_utf8 > 0)
+      std::printf("\nIn context / the fixed table on the same UTF-8 text: %.2f (target >= 0.33: %s)\n", context / fixed_utf8,
+                  context >= fixed_utf8 / 3 ? "met" : "NOT met");
+    const double core = Get("HanziToPinyin");
+    if (core > 0 && floor > 0 && icu > 0 && fixed_utf8 > 0) {
       std::printf("\nTargets: core >= 20%% of memcpy: %s (%.1f%%); core >= 1000x ICU: %s (%.0fx); "
                   "UTF-8 entry >= half the core: %s (%.2f)\n",
                   core >= 0.2 * floor ? "met" : "NOT met", 100 * core / floor, core >= 1000 * icu ? "met" : "NOT met",
-                  core / icu, utf8 >= 0.5 * core ? "met" : "NOT met", utf8 / core);
+                  core / icu, fixed_utf8 >= 0.5 * core ? "met" : "NOT met", fixed_utf8 / core);
     }
   }
 
@@ -218,9 +261,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   static constexpr const char* Order[] = {"memcpy",
                                           "HanziToPinyin",
                                           "HanziToPinyin_lines_255",
-                                          "HanziToPinyinUtf8",
-                                          "HanziToPinyinInContext",
-                                          "HanziToPinyinInContext_lines",
+                                          "Stream_fixed_table_gbk",
+                                          "Convert_fixed_table_utf8",
+                                          "Convert_in_context",
+                                          "Convert_in_context_gbk",
+                                          "Convert_in_context_lines",
+                                          "Stream_in_context",
+                                          "Read_tokens",
                                           "GbkText_FromUtf8",
                                           "ICU_Han-Latin"};
 
@@ -248,9 +295,13 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("memcpy", Memcpy)->UseRealTime();
   benchmark::RegisterBenchmark("HanziToPinyin", HanziToPinyin)->UseRealTime();
   benchmark::RegisterBenchmark("HanziToPinyin_lines_255", HanziToPinyinLines255)->UseRealTime();
-  benchmark::RegisterBenchmark("HanziToPinyinUtf8", HanziToPinyinUtf8)->UseRealTime();
-  benchmark::RegisterBenchmark("HanziToPinyinInContext", HanziToPinyinInContext)->UseRealTime();
-  benchmark::RegisterBenchmark("HanziToPinyinInContext_lines", HanziToPinyinInContextLines)->UseRealTime();
+  benchmark::RegisterBenchmark("Stream_fixed_table_gbk", StreamFixedTableGbk)->UseRealTime();
+  benchmark::RegisterBenchmark("Convert_fixed_table_utf8", ConvertFixedTableUtf8)->UseRealTime();
+  benchmark::RegisterBenchmark("Convert_in_context", ConvertInContext)->UseRealTime();
+  benchmark::RegisterBenchmark("Convert_in_context_gbk", ConvertInContextGbk)->UseRealTime();
+  benchmark::RegisterBenchmark("Convert_in_context_lines", ConvertInContextLines)->UseRealTime();
+  benchmark::RegisterBenchmark("Stream_in_context", StreamInContext)->UseRealTime();
+  benchmark::RegisterBenchmark("Read_tokens", ReadTokens)->UseRealTime();
   benchmark::RegisterBenchmark("GbkText_FromUtf8", GbkTextFromUtf8)->UseRealTime();
   benchmark::RegisterBenchmark("ICU_Han-Latin", IcuHanLatin)->UseRealTime();
   RatioReporter reporter;

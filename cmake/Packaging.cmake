@@ -1,10 +1,10 @@
 # Debian packages (scripts/package): `cpack -G DEB` in a shared build for /usr makes
-#   libtolvia-pinyin1     the shared library (component Runtime)
+#   libtolvia-pinyin2     the shared library (component Runtime), named after its soname
 #   libtolvia-pinyin-dev  headers, the .so link, the CMake package and the .pc file (Development)
 #   hanzi2pinyin          the command line and its manual page (Cli)
 #   tolvia-pinyin         the window (Window)
 # Dependencies on system libraries come from dpkg-shlibdeps; the programs and the -dev package
-# depend on exactly this version of libtolvia-pinyin1.
+# depend on exactly this version of libtolvia-pinyin2.
 if(TOLVIA_DEB_PACKAGES AND NOT BUILD_SHARED_LIBS)
   message(FATAL_ERROR "TOLVIA_DEB_PACKAGES needs BUILD_SHARED_LIBS=ON (the packages ship the shared library)")
 endif()

@@ -7,7 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "IMCode.h"
+#include "ContextDictionary.h"
+#include "GbkCodeTable.h"
+#include "IMCodeTables.h"
+#include "Pinyin.h"
+#include "SyllableList.h"
 
 using namespace IMCode;
 
@@ -141,6 +145,32 @@ TEST(GbkSyllableIndex, FollowsTheFirstLevelPinyinOrderButForAFewDozen) {
   }
   EXPECT_EQ(keys.size(), 3753u);  // the level's 3755 characters but 佛 and 给
   EXPECT_LE(keys.size() - tails.size(), 60u);
+}
+
+// The fixed table's pieces are written from the library's one syllable list, through the map
+// from the table's numbers to it: each number a cell uses spells the same there, without a tone.
+TEST(GbkSyllableIndex, EveryNumberACellUsesMapsToItsSpellingInTheSyllableList) {
+  std::set<unsigned> used;
+  for (std::uint16_t number : GbkSyllableIndex) used.insert(number);
+  used.erase(0);
+  for (unsigned number : used) {
+    const TolviaPinyin::Syllable syllable = TolviaPinyin::SyllableList::FixedTableSyllable[number];
+    EXPECT_EQ(TolviaPinyin::SyllableText(syllable), Text(Syllable(number))) << number;
+    EXPECT_EQ(TolviaPinyin::SyllableTone(syllable), 0u) << number;
+  }
+  EXPECT_EQ(TolviaPinyin::SyllableList::FixedTableSyllable[0], TolviaPinyin::NoSyllable);
+}
+
+// Read in context, a character the dictionary lacks has no reading; the fixed table must then
+// have none either, or the two readings would disagree on it.
+TEST(GbkSyllableIndex, EveryCharacterItReadsIsInTheDictionary) {
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+      if (GbkSyllableIndex[GbkIndexCell(lead, trail)] == 0) continue;
+      const std::uint16_t cp = GbkCodeTable::CodePointOfPair(lead, trail);
+      ASSERT_NE(cp, GbkCodeTable::None) << std::hex << lead << trail;
+      EXPECT_NE(Context::CharNumber(cp), 0) << std::hex << lead << trail;
+    }
 }
 
 }  // namespace

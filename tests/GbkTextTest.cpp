@@ -1,8 +1,15 @@
 // GbkText at the program's edges: whatever Unicode or GBK comes in, every character has its
 // place in the output, in order, and nothing after a bad one is lost.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -200,8 +207,11 @@ TEST(GbkTextLargeInput, FromUtf16KeepsEverythingOfAMultiMegabyteText) {
 std::string Utf8Of(char32_t cp) {
   if (cp < 0x80) return std::string(1, static_cast<char>(cp));
   if (cp < 0x800) return {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
-  return {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
-          static_cast<char>(0x80 | (cp & 0x3F))};
+  if (cp < 0x10000)
+    return {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
+            static_cast<char>(0x80 | (cp & 0x3F))};
+  return {static_cast<char>(0xF0 | cp >> 18), static_cast<char>(0x80 | (cp >> 12 & 0x3F)),
+          static_cast<char>(0x80 | (cp >> 6 & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
 }
 
 // Every BMP character: it is one "?" or one or two GBK bytes that turn back into it, and the
@@ -224,6 +234,97 @@ TEST(GbkTextRoundTrip, EveryBmpCharacterComesBackOrIsOneQuestionMark) {
   }
   EXPECT_GT(held, 21000u);  // GBK holds some 21886 characters
   EXPECT_TRUE(GbkText::FromUtf16(all) == one_by_one);
+}
+
+
+#ifdef _WIN32
+// The system's own answer for one code point: its code page 936 bytes, or "?" when it has none
+// (no "best fit": a letter with an accent is not the plain letter). Code page 936 also maps the
+// private use area, which GBK as iconv reads it has not; GbkText leaves it out on either system.
+std::string SystemCp936(char32_t cp) {
+  if (cp >= 0xE000 && cp <= 0xF8FF) return "?";
+  wchar_t units[2];
+  int count = 1;
+  if (cp >= 0x10000) {
+    units[0] = static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
+    units[1] = static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    count = 2;
+  } else {
+    units[0] = static_cast<wchar_t>(cp);
+  }
+  char out[16];
+  BOOL defaulted = FALSE;
+  const int n = WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, units, count, out, sizeof out, "?", &defaulted);
+  if (n <= 0 || defaulted) return "?";
+  return std::string(out, static_cast<std::size_t>(n));
+}
+#else
+// iconv's own answer for one code point: its CP936 bytes, or "?" when it has none.
+std::string SystemCp936(char32_t cp) {
+  iconv_t cd = iconv_open("CP936", std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "iconv_open failed";
+  char in_bytes[4];
+  std::memcpy(in_bytes, &cp, 4);
+  char out_bytes[16];
+  char* in = in_bytes;
+  char* out = out_bytes;
+  std::size_t in_left = 4, out_left = sizeof out_bytes;
+  const std::size_t r = iconv(cd, &in, &in_left, &out, &out_left);
+  iconv_close(cd);
+  // A code point that iconv drops without an error (glibc: the tag characters U+E0000..U+E007F)
+  // is still a character GBK cannot hold: one "?", like any other.
+  if (r == static_cast<std::size_t>(-1) || out == out_bytes) return "?";
+  return std::string(out_bytes, sizeof out_bytes - out_left);
+}
+#endif
+
+
+// GbkText answers from a table it builds once; every answer must be the system converter's.
+TEST(GbkText, EncodesEveryBmpCharacterAsTheSystemConverterDoes) {
+  std::string utf8, expected;
+  std::u16string utf16;
+  for (char32_t cp = 0; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    utf8 += Utf8Of(cp);
+    utf16 += static_cast<char16_t>(cp);
+    expected += SystemCp936(cp);
+  }
+  EXPECT_EQ(GbkText::FromUtf8(utf8), expected);
+  EXPECT_EQ(GbkText::FromUtf16(utf16), expected);
+}
+
+TEST(GbkText, EncodesCharactersPastTheBmpAsTheSystemConverterDoes) {
+  for (char32_t cp : {U'\U0001F600', U'\U00020000', U'\U000E0041', U'\U0010FFFF'}) {
+    std::string expected = "a";
+    expected += SystemCp936(cp);
+    expected += "\xD6\xD0";
+    std::string utf8 = "a";
+    utf8 += Utf8Of(cp);
+    utf8 += "中";
+    EXPECT_EQ(GbkText::FromUtf8(utf8), expected) << std::hex << unsigned(cp);
+    const char16_t pair[] = {u'a', char16_t(0xD800 + ((cp - 0x10000) >> 10)), char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)),
+                             u'中'};
+    EXPECT_EQ(GbkText::FromUtf16(std::u16string_view(pair, 4)), expected) << std::hex << unsigned(cp);
+  }
+}
+
+TEST(GbkText, GivesOneQuestionMarkPerUnusableByteOrUnit) {
+  const struct {
+    std::string utf8;
+    std::string expected;
+  } cases[] = {
+      {"\xFF", "?"},
+      {"\xC0\xAF", "??"},                 // overlong
+      {"\xE0\x80\xAF", "???"},            // overlong
+      {"\xED\xA0\x80", "???"},            // a surrogate
+      {"\xF4\x90\x80\x80", "????"},       // past U+10FFFF
+      {"\xE4\xB8", "??"},                 // cut at the end
+      {"\xE4\xB8" "a", "??a"},
+      {"\x80\xD6\xD0", "???"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GbkText::FromUtf8(c.utf8), c.expected);
+  EXPECT_EQ(GbkText::FromUtf16(u"\xD800" u"a\xDC00"), "?a?");
 }
 
 }  // namespace

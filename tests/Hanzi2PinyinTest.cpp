@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "GbkText.h"
-#include "IMCodeUtf8.h"
+#include "IMCode.h"
+#include "Pinyin.h"
 
 namespace {
 
@@ -268,16 +269,18 @@ TEST_F(Hanzi2Pinyin, ConvertsAMultiMegabyteLine) {
   const std::string input = "  " + line + "\n中\n";
   struct Way {
     std::vector<std::string> args;
-    IMCode::PinyinOptions options;
-    std::string (*convert)(std::string_view, IMCode::PinyinOptions, int);
+    TolviaPinyin::Options options;
   };
-  const Way ways[] = {{{}, 1, IMCode::HanziToPinyinInContext},
-                      {{"--keep-symbols", "--question-marks"}, 7, IMCode::HanziToPinyinInContext},
-                      {{"--per-character", "--question-marks"}, 3, IMCode::HanziToPinyinUtf8}};
+  TolviaPinyin::Options kept;
+  kept.question_marks = kept.keep_symbols = true;
+  TolviaPinyin::Options per_character;
+  per_character.reading = TolviaPinyin::Reading::FixedTable;
+  per_character.question_marks = true;
+  const Way ways[] = {{{}, {}}, {{"--keep-symbols", "--question-marks"}, kept}, {{"--per-character", "--question-marks"}, per_character}};
   for (const Way& way : ways) {
     const Outcome outcome = Run(way.args, input);
     EXPECT_EQ(outcome.status, 0);
-    const std::string expected = way.convert("  " + line, way.options, INT_MAX) + "\nzhong\n";
+    const std::string expected = TolviaPinyin::Convert("  " + line, way.options) + "\nzhong\n";
     ASSERT_GT(expected.size(), 2u << 20);
     EXPECT_TRUE(outcome.out == expected) << "output of " << outcome.out.size() << " bytes differs";
   }
@@ -287,7 +290,11 @@ TEST_F(Hanzi2Pinyin, ConvertsAMultiMegabyteLine) {
     if (per_character) args.push_back("--per-character");
     const Outcome outcome = Run(args, gbk + "\n");
     EXPECT_EQ(outcome.status, 0);
-    const std::string expected = per_character ? IMCode::HanziToPinyin(gbk, 5, 3000000) : IMCode::HanziToPinyinInContextGbk(gbk, 5, 3000000);
+    TolviaPinyin::Options options;
+    options.encoding = TolviaPinyin::Encoding::Gbk;
+    options.keep_symbols = true;
+    options.max_length = 3000000;
+    const std::string expected = per_character ? IMCode::HanziToPinyin(gbk, 5, 3000000) : TolviaPinyin::Convert(gbk, options);
     EXPECT_TRUE(outcome.out == expected + "\n") << "GBK output differs";
   }
 }

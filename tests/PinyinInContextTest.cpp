@@ -1,27 +1,29 @@
-// Reading in context: the word decides the reading; everything else as HanziToPinyinUtf8 does.
+// Reading in context: the word decides the reading; everything else as the fixed table does.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
 #include "GbkText.h"
-#include "IMCodeUtf8.h"
+#include "Pinyin.h"
 #include "ReferenceContext.h"
 
-using namespace IMCode;
+using namespace TolviaPinyin;
 
 namespace {
 
-constexpr int NoLimit = INT_MAX;
+// The switches as bits: 1 whole syllables, 2 question marks, 4 keep symbols.
+Options InContext(unsigned bits, Encoding encoding = Encoding::Utf8, std::size_t max_length = NoLimit) {
+  return ReferenceContext::OptionsOf(bits, Reading::InContext, encoding, max_length);
+}
 
 struct Case {
   std::string utf8;
-  PinyinOptions options;
+  unsigned options;
   std::string expected;
 };
 
-TEST(HanziToPinyinInContext, TheWordDecidesTheReading) {
+TEST(InContext, TheWordDecidesTheReading) {
   const Case cases[] = {
       {"重庆银行的行长给我音乐长大了", 1, "chong qing yin hang de hang zhang gei wo yin yue zhang da le"},
       {"长度调用命令行粘贴重新", 1, "chang du diao yong ming ling hang zhan tie chong xin"},
@@ -32,10 +34,10 @@ TEST(HanziToPinyinInContext, TheWordDecidesTheReading) {
       {"汉字转拼音", 0, "h z z p y"},
       {"吕女", 1, "lv nv"},
   };
-  for (const Case& c : cases) EXPECT_EQ(HanziToPinyinInContext(c.utf8, c.options, NoLimit), c.expected) << c.utf8;
+  for (const Case& c : cases) EXPECT_EQ(Convert(c.utf8, InContext(c.options)), c.expected) << c.utf8;
 }
 
-TEST(HanziToPinyinInContext, EveryChineseCharacterWithAReadingCounts) {
+TEST(InContext, EveryChineseCharacterWithAReadingCounts) {
   const Case cases[] = {
       {"䶮㐀", 1, "yan qiu"},              // CJK Extension A, beyond GBK
       {"二〇二六年", 1, "er ling er liu nian"},  // the ideographic zero, a symbol to GBK
@@ -46,12 +48,12 @@ TEST(HanziToPinyinInContext, EveryChineseCharacterWithAReadingCounts) {
       {"价格10€，完", 5, "jia ge 10€, wan"},
       {"中\xFF文", 5, "zhong ?wen"},         // a byte that is no UTF-8 is the symbol "?"
   };
-  for (const Case& c : cases) EXPECT_EQ(HanziToPinyinInContext(c.utf8, c.options, NoLimit), c.expected) << c.utf8;
+  for (const Case& c : cases) EXPECT_EQ(Convert(c.utf8, InContext(c.options)), c.expected) << c.utf8;
 }
 
 // Texts with what makes the reading in context hard: words across piece boundaries, runs
-// broken by other characters, runs longer than the window, and all that HanziToPinyinUtf8
-// must already cope with.
+// broken by other characters, runs longer than the window, and all that the fixed table must
+// already cope with.
 std::vector<std::string> Texts() {
   std::string long_run;
   for (int i = 0; i < 60; ++i) long_run += "我们银行行长重新调整了长度";
@@ -66,27 +68,28 @@ std::vector<std::string> Texts() {
           long_run + "a" + long_run.substr(0, 300)};
 }
 
-TEST(HanziToPinyinInContext, IsThePlainReadingOfTheDictionary) {
+TEST(InContext, IsThePlainReadingOfTheDictionary) {
   for (const std::string& text : Texts())
-    for (PinyinOptions options = 0; options < 8; ++options)
-      for (int max_length : {NoLimit, 255, 7, 6, 1, 0, -1}) {
-        EXPECT_EQ(HanziToPinyinInContext(text, options, max_length), ReferenceContext::InContextUtf8(text, options, max_length))
-            << "text '" << text.substr(0, 60) << "' options " << options << " max " << max_length;
+    for (unsigned bits = 0; bits < 8; ++bits)
+      for (std::size_t max_length : {NoLimit, std::size_t(255), std::size_t(7), std::size_t(6), std::size_t(1), std::size_t(0)}) {
+        const Options utf8 = InContext(bits, Encoding::Utf8, max_length);
+        EXPECT_EQ(Convert(text, utf8), ReferenceContext::Convert(text, utf8))
+            << "text '" << text.substr(0, 60) << "' options " << bits << " max " << max_length;
         const std::string gbk = GbkText::FromUtf8(text);
-        EXPECT_EQ(HanziToPinyinInContextGbk(gbk, options, max_length), ReferenceContext::InContextGbk(gbk, options, max_length))
-            << "GBK of '" << text.substr(0, 60) << "' options " << options << " max " << max_length;
+        const Options gbk_options = InContext(bits, Encoding::Gbk, max_length);
+        EXPECT_EQ(Convert(gbk, gbk_options), ReferenceContext::Convert(gbk, gbk_options))
+            << "GBK of '" << text.substr(0, 60) << "' options " << bits << " max " << max_length;
       }
 }
 
-TEST(HanziToPinyinInContext, GbkAndUtf8ReadTheSame) {
+TEST(InContext, GbkAndUtf8ReadTheSame) {
   for (const std::string& text : {std::string("重庆银行的行长给我音乐长大了"), std::string("长度，调用 abc 命令行\r\n粘贴")})
-    for (PinyinOptions options : {0u, 1u, 3u})
-      EXPECT_EQ(HanziToPinyinInContextGbk(GbkText::FromUtf8(text), options, NoLimit), HanziToPinyinInContext(text, options, NoLimit));
+    for (unsigned bits : {0u, 1u, 3u})
+      EXPECT_EQ(Convert(GbkText::FromUtf8(text), InContext(bits, Encoding::Gbk)), Convert(text, InContext(bits)));
 }
 
-std::string ThroughStream(TextEncoding encoding, const std::string& text, PinyinOptions options, std::size_t max_length,
-                          std::size_t piece) {
-  PinyinStream stream(encoding, options, max_length, Reading::InContext);
+std::string ThroughStream(const std::string& text, const Options& options, std::size_t piece) {
+  Stream stream(options);
   std::string taken;
   for (std::size_t at = 0; at < text.size(); at += piece) {
     stream.Feed(std::string_view(text).substr(at, piece));
@@ -97,26 +100,26 @@ std::string ThroughStream(TextEncoding encoding, const std::string& text, Pinyin
   return taken + stream.Output();
 }
 
-TEST(HanziToPinyinInContext, PiecesOfAnySizeGiveTheWholeConversion) {
+TEST(InContext, PiecesOfAnySizeGiveTheWholeConversion) {
   for (const std::string& text : Texts()) {
     const std::string gbk = GbkText::FromUtf8(text);
-    for (PinyinOptions options : {1u, 6u})
+    for (unsigned bits : {1u, 6u})
       for (std::size_t piece : {1, 2, 3, 5, 64, 1000}) {
-        EXPECT_EQ(ThroughStream(TextEncoding::Utf8, text, options, SIZE_MAX, piece), HanziToPinyinInContext(text, options, NoLimit))
+        EXPECT_EQ(ThroughStream(text, InContext(bits), piece), Convert(text, InContext(bits)))
             << text.substr(0, 60) << " piece " << piece;
-        EXPECT_EQ(ThroughStream(TextEncoding::Gbk, gbk, options, 9, piece), HanziToPinyinInContextGbk(gbk, options, 9))
+        EXPECT_EQ(ThroughStream(gbk, InContext(bits, Encoding::Gbk, 9), piece), Convert(gbk, InContext(bits, Encoding::Gbk, 9)))
             << text.substr(0, 60) << " piece " << piece;
       }
   }
 }
 
 // A run of Chinese longer than any piece, and than the stream's own 64 KiB steps.
-TEST(HanziToPinyinInContext, AVeryLongRunIsReadAWindowAtATime) {
+TEST(InContext, AVeryLongRunIsReadAWindowAtATime) {
   std::string text;
   while (text.size() < (1u << 20)) text += "我们银行行长重新调整了长度";
-  const std::string whole = HanziToPinyinInContext(text, 1, NoLimit);
-  EXPECT_TRUE(whole == ReferenceContext::InContextUtf8(text, 1, NoLimit));
-  EXPECT_TRUE(ThroughStream(TextEncoding::Utf8, text, 1, SIZE_MAX, 4093) == whole);
+  const std::string whole = Convert(text, InContext(1));
+  EXPECT_TRUE(whole == ReferenceContext::Convert(text, InContext(1)));
+  EXPECT_TRUE(ThroughStream(text, InContext(1), 4093) == whole);
   EXPECT_EQ(whole.substr(0, 50), "wo men yin hang hang zhang chong xin tiao zheng le");
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "GbkCodeTable.h"
 #include "GbkPairing.h"
 #include "Utf8Decode.h"
 
@@ -120,12 +121,15 @@ std::string Encode(const std::u32string& code_points) {
 
 #endif
 
-// GBK form of each BMP code point, asked of the platform's converter once: a value below
-// 0x100 is one byte, a larger one a lead and a trail byte. Unmapped becomes "?"; a code point
-// whose answer the table cannot hold (none, or more than two bytes) is Asked again each time.
+// GBK form of each BMP code point: a value below 0x100 is one byte, a larger one a lead and a
+// trail byte. Unmapped becomes "?"; a code point whose answer the table cannot hold (none, or
+// more than two bytes) is Asked again each time.
 constexpr std::uint16_t Unmapped = 0xFFFF;
 constexpr std::uint16_t Asked = 0xFFFE;
 
+#ifdef _WIN32
+
+// Asked of the system's code page 936 once, at first use.
 std::vector<std::uint16_t> BuildBmpTable() {
   std::vector<std::uint16_t> table(0x10000, Unmapped);
   for (char32_t cp = 0; cp < 0x10000; ++cp) {
@@ -143,16 +147,35 @@ std::vector<std::uint16_t> BuildBmpTable() {
   return table;
 }
 
-const std::uint16_t* BmpTable() {
+struct BmpCodes {
+  const std::uint16_t* table;
+  std::uint16_t operator[](char32_t cp) const { return table[cp]; }
+};
+
+BmpCodes BmpTable() {
   static const std::vector<std::uint16_t> table = BuildBmpTable();
-  return table.data();
+  return {table.data()};
 }
+
+#else
+
+// glibc's answers, compiled in (GbkCodeTable.cpp, whose "none" is Unmapped): nothing is asked
+// of the converter at start.
+static_assert(GbkCodeTable::None == Unmapped);
+
+struct BmpCodes {
+  std::uint16_t operator[](char32_t cp) const { return GbkCodeTable::GbkForm(cp); }
+};
+
+BmpCodes BmpTable() { return {}; }
+
+#endif
 
 // Whether the converter keeps every ASCII character as it is, so that runs of ASCII may be
 // copied whole.
 bool KeepsAscii() {
   static const bool keeps = [] {
-    const std::uint16_t* table = BmpTable();
+    const BmpCodes table = BmpTable();
     for (char32_t cp = 0; cp < 0x80; ++cp)
       if (table[cp] != cp) return false;
     return true;
@@ -221,7 +244,7 @@ class Encoder {
 
  private:
   std::string& out_;
-  const std::uint16_t* table_;
+  const BmpCodes table_;
   char* dest_;
   std::u32string asked_;
 };
@@ -229,7 +252,7 @@ class Encoder {
 using Utf8Decode::Decoded;
 constexpr auto NextCodePoint = Utf8Decode::Next;
 
-inline std::uint16_t CodeOf(const std::uint16_t* table, char32_t cp) {
+inline std::uint16_t CodeOf(const BmpCodes& table, char32_t cp) {
   return cp < 0x10000 ? table[cp] : cp == Invalid ? Unmapped : Asked;
 }
 
@@ -251,7 +274,7 @@ std::string FromUtf16(std::u16string_view text) {
 std::string FromUtf8(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
-  const std::uint16_t* table = BmpTable();
+  const BmpCodes table = BmpTable();
   const bool keeps_ascii = KeepsAscii();
   // No code point that the table answers takes more bytes in GBK than in UTF-8.
   std::string out(size + 16, '\0');

@@ -1,5 +1,5 @@
-// Fuzz target for the text edges: GbkText::FromUtf8, FromUtf16 and ToUtf8, and
-// HanziToPinyinUtf8 with PinyinStream on UTF-8. The first byte chooses the routine, the
+// Fuzz target for the text edges: GbkText::FromUtf8, FromUtf16 and ToUtf8, and the fixed
+// table's conversion of UTF-8 (Convert, Stream, and the reader and writers). The first byte chooses the routine, the
 // second where to split the text; the rest is the text (UTF-16 as little-endian units).
 //
 // Each routine is compared with the one-character-at-a-time reading in ReferenceGbk.cpp, and
@@ -13,7 +13,8 @@
 #include "FuzzCheck.h"
 #include "GbkText.h"
 #include "IMCode.h"
-#include "IMCodeUtf8.h"
+#include "Pinyin.h"
+#include "PinyinInternal.h"
 #include "ReferenceContext.h"
 #include "ReferenceGbk.h"
 
@@ -74,22 +75,27 @@ void CheckToUtf8(std::string_view gbk, unsigned split) {
 
 void CheckPinyinOfUtf8(std::string_view rest, unsigned split) {
   FuzzCheck::Reader reader(reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size());
-  const IMCode::PinyinOptions options = reader.Byte();
+  const unsigned bits = reader.Byte();
   const unsigned limit = reader.Byte();
   const std::string_view utf8 = reader.Rest();
-  const int max_length = limit == 255 ? INT_MAX : static_cast<int>(limit * 4) - 8;
+  const std::size_t max_length = limit == 255 ? TolviaPinyin::NoLimit : limit * 4 / 3;
+  const TolviaPinyin::Options options =
+      ReferenceContext::OptionsOf(bits, TolviaPinyin::Reading::FixedTable, TolviaPinyin::Encoding::Utf8, max_length);
 
-  const std::string result = IMCode::HanziToPinyinUtf8(utf8, options, max_length);
-  Require(result == ReferenceContext::PerCharacterUtf8(utf8, options, max_length),
-          "HanziToPinyinUtf8 is HanziToPinyin of each character's GBK form, kept bytes back in UTF-8", rest);
-  Require(ReferenceGbk::IsValidUtf8(result), "HanziToPinyinUtf8 gives valid UTF-8", rest);
+  const std::string result = TolviaPinyin::Convert(utf8, options);
+  Require(result == ReferenceContext::Convert(utf8, options),
+          "the fixed table on UTF-8 is HanziToPinyin of each character's GBK form, kept bytes back in UTF-8", rest);
+  Require(ReferenceGbk::IsValidUtf8(result), "the fixed table on UTF-8 gives valid UTF-8", rest);
+  Require(result.size() <= max_length, "the result keeps to the length limit", rest);
+  Require(TolviaPinyin::Internal::ConvertThroughTokens(utf8, options) == result,
+          "the reader and the writers give what the fixed table's own loop gives", rest);
 
   // Fed in pieces of a size chosen by the input, cut anywhere, the stream gives the same.
-  IMCode::PinyinStream stream(IMCode::TextEncoding::Utf8, options, static_cast<std::size_t>(std::max(max_length, 0)));
+  TolviaPinyin::Stream stream(options);
   const std::size_t piece = 1 + split % 17;
   for (std::size_t at = 0; at < utf8.size(); at += piece) stream.Feed(utf8.substr(at, piece));
   stream.Finish();
-  Require(stream.Output() == result, "PinyinStream fed in pieces gives HanziToPinyinUtf8 of the whole", rest);
+  Require(stream.Output() == result, "Stream fed in pieces gives the conversion of the whole", rest);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // GBK source.
 //
 // On every input it checks the routine's promises, and compares it with the plain reading of
-// the algorithm in ReferencePinyin.cpp, and with PinyinStream fed the same text in pieces.
+// the algorithm in ReferencePinyin.cpp, with Stream fed the same text in pieces, and with the
+// reader and writers that the other conversions go through.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -13,7 +14,9 @@
 
 #include "FuzzCheck.h"
 #include "IMCode.h"
-#include "IMCodeUtf8.h"
+#include "Pinyin.h"
+#include "PinyinInternal.h"
+#include "ReferenceContext.h"
 #include "ReferencePinyin.h"
 
 using FuzzCheck::Require;
@@ -87,11 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(longer_result.compare(0, result.size(), result) == 0, "a shorter cut gives a prefix of a longer one",
           source);
 
-  // The same text fed to a stream in pieces (cut inside pairs too) gives the same result.
-  IMCode::PinyinStream stream(IMCode::TextEncoding::Gbk, options, static_cast<std::size_t>(std::max(max_length, 0)));
+  // The same text fed to a stream in pieces (cut inside pairs too) gives the same result, and so
+  // do the reader and the writers, which take no loop of HanziToPinyin's.
+  const TolviaPinyin::Options stream_options = ReferenceContext::OptionsOf(
+      options, TolviaPinyin::Reading::FixedTable, TolviaPinyin::Encoding::Gbk, static_cast<std::size_t>(std::max(max_length, 0)));
+  TolviaPinyin::Stream stream(stream_options);
   const std::size_t piece = 1 + longer_by % 29;
   for (std::size_t at = 0; at < source.size(); at += piece) stream.Feed(source.substr(at, piece));
   stream.Finish();
-  Require(stream.Output() == result, "PinyinStream fed in pieces gives HanziToPinyin of the whole", source);
+  Require(stream.Output() == result, "Stream fed in pieces gives HanziToPinyin of the whole", source);
+  Require(TolviaPinyin::Internal::ConvertThroughTokens(source, stream_options) == result,
+          "the reader and the writers give HanziToPinyin", source);
   return 0;
 }

@@ -1,49 +1,106 @@
-// Fuzz target for the reading in context: HanziToPinyinInContext (UTF-8) and
-// HanziToPinyinInContextGbk, one call and PinyinStream fed in pieces. The first byte chooses
-// the encoding and the options, the second the length limit, the third the size of the pieces;
-// the rest is the text.
+// Fuzz target for the reading in context and the tokens: Convert on UTF-8 and GBK, Stream fed in
+// pieces, Read and TokenReader. The first byte chooses the encoding and the options, the second
+// the length limit, the third the size of the pieces; the rest is the text.
 //
 // Each result is compared with the plain reading in ReferenceContext.cpp (iconv one character
-// at a time, the trie walked child by child, the route found the long way).
+// at a time, the trie walked child by child, the route found the long way); the tokens must
+// cover the text, byte for byte, and read the same in pieces.
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzCheck.h"
-#include "IMCodeUtf8.h"
+#include "Pinyin.h"
 #include "ReferenceContext.h"
 #include "ReferenceGbk.h"
 
 using FuzzCheck::Require;
+using namespace TolviaPinyin;
+
+namespace {
+
+bool SameTokens(const std::vector<Token>& a, const std::vector<Token>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Token& x, const Token& y) {
+           return x.offset == y.offset && x.length == y.length && x.kind == y.kind && x.word_start == y.word_start &&
+                  x.syllable == y.syllable && x.character == y.character && x.gbk == y.gbk;
+         });
+}
+
+// Runs of letters that a piece boundary split come as one token per piece: joined again, the
+// tokens of the pieces are those of the whole.
+std::vector<Token> JoinLetters(const std::vector<Token>& tokens) {
+  std::vector<Token> joined;
+  for (const Token& token : tokens) {
+    if (token.kind == TokenKind::Letters && !joined.empty() && joined.back().kind == TokenKind::Letters &&
+        joined.back().offset + joined.back().length == token.offset) {
+      joined.back().length += token.length;
+    } else {
+      joined.push_back(token);
+    }
+  }
+  return joined;
+}
+
+void CheckTokens(std::string_view text, const Options& options, std::size_t piece) {
+  const std::vector<Token> tokens = Read(text, options);
+  std::uint64_t next = 0;
+  for (const Token& token : tokens) {
+    Require(token.offset == next && token.length > 0, "the tokens cover the text in order, each byte once", text);
+    next += token.length;
+    if (token.kind == TokenKind::Hanzi) {
+      Require(token.character != NoCharacter, "a Chinese character has its code point", text);
+      if (options.reading == Reading::FixedTable) Require(token.word_start, "per character, each one is a word", text);
+    } else {
+      Require(token.syllable == NoSyllable, "only Chinese characters have syllables", text);
+    }
+    if (token.kind == TokenKind::Letters) {
+      for (std::uint64_t i = token.offset; i < token.offset + token.length; ++i) {
+        const char c = text[i];
+        Require((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'), "letters are ASCII letters and digits",
+                text);
+      }
+    }
+  }
+  Require(next == text.size(), "the tokens end where the text ends", text);
+
+  TokenReader reader(options);
+  std::vector<Token> fed;
+  for (std::size_t at = 0; at < text.size(); at += piece) reader.Feed(text.substr(at, piece), fed);
+  reader.Finish(fed);
+  Require(SameTokens(JoinLetters(fed), JoinLetters(tokens)), "TokenReader fed in pieces gives the tokens of the whole", text);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzCheck::Reader reader(data, size);
-  const unsigned choice = reader.Byte();
-  const unsigned limit = reader.Byte();
-  const std::size_t piece = 1 + reader.Byte() % 61;
-  const std::string_view text = reader.Rest();
+  FuzzCheck::Reader input(data, size);
+  const unsigned choice = input.Byte();
+  const unsigned limit = input.Byte();
+  const std::size_t piece = 1 + input.Byte() % 61;
+  const std::string_view text = input.Rest();
   const bool gbk = choice & 1;
-  const IMCode::PinyinOptions options = choice >> 1;  // bits past the three options must do nothing
-  const int max_length = limit == 255 ? INT_MAX : static_cast<int>(limit * 4) - 8;
+  const std::size_t max_length = limit == 255 ? NoLimit : limit * 4 / 3;
+  const Options options = ReferenceContext::OptionsOf(choice >> 1, Reading::InContext, gbk ? Encoding::Gbk : Encoding::Utf8, max_length);
 
-  const std::string result = gbk ? IMCode::HanziToPinyinInContextGbk(text, options, max_length)
-                                 : IMCode::HanziToPinyinInContext(text, options, max_length);
-  const std::string expected = gbk ? ReferenceContext::InContextGbk(text, options, max_length)
-                                   : ReferenceContext::InContextUtf8(text, options, max_length);
-  Require(result == expected, "the reading in context is the plain reading of the same dictionary", text);
-  Require(result.size() <= static_cast<std::size_t>(std::max(max_length, 0)) * (gbk ? 1 : 3),
-          "the result keeps to the length limit (a kept byte may come back as three of UTF-8)", text);
-  if (!(options & IMCode::poKeepSymbols))
+  const std::string result = Convert(text, options);
+  Require(result == ReferenceContext::Convert(text, options), "the reading in context is the plain reading of the same dictionary",
+          text);
+  Require(result.size() <= max_length, "the result keeps to the length limit", text);
+  if (!options.keep_symbols)
     Require(std::all_of(result.begin(), result.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }),
-            "without poKeepSymbols the result is ASCII", text);
+            "without keep_symbols the result is ASCII", text);
   if (!gbk) Require(ReferenceGbk::IsValidUtf8(result), "the result of UTF-8 is valid UTF-8", text);
 
-  IMCode::PinyinStream stream(gbk ? IMCode::TextEncoding::Gbk : IMCode::TextEncoding::Utf8, options,
-                              static_cast<std::size_t>(std::max(max_length, 0)), IMCode::Reading::InContext);
+  Stream stream(options);
   for (std::size_t at = 0; at < text.size(); at += piece) stream.Feed(text.substr(at, piece));
   stream.Finish();
-  Require(stream.Output() == result, "PinyinStream fed in pieces gives the one call's result", text);
+  Require(stream.Output() == result, "Stream fed in pieces gives the one call's result", text);
+
+  CheckTokens(text, options, piece);
+  Options per_character = options;
+  per_character.reading = Reading::FixedTable;
+  CheckTokens(text, per_character, piece);
   return 0;
 }

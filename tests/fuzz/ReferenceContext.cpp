@@ -5,6 +5,7 @@
 
 #include "ContextDictionary.h"
 #include "GbkText.h"
+#include "IMCode.h"
 #include "PinyinInContext.h"
 #include "ReferencePinyin.h"
 
@@ -57,7 +58,7 @@ std::vector<Unit> UnitsOfUtf8(std::string_view utf8, bool in_context) {
   return units;
 }
 
-std::vector<Unit> UnitsOfGbk(std::string_view gbk) {
+std::vector<Unit> UnitsOfGbk(std::string_view gbk, bool in_context) {
   std::vector<Unit> units;
   for (std::size_t i = 0; i < gbk.size();) {
     const auto b = static_cast<unsigned char>(gbk[i]);
@@ -65,7 +66,7 @@ std::vector<Unit> UnitsOfGbk(std::string_view gbk) {
     const std::string unit(gbk.substr(i, pair ? 2 : 1));
     i += unit.size();
     std::uint16_t number = 0;
-    if (pair) {
+    if (pair && in_context) {
       const std::vector<char32_t> read = Decode(GbkText::ToUtf8(unit));
       if (read.size() == 1 && read[0] != U'?' && read[0] != NotUtf8) number = Context::CharNumber(read[0]);
     }
@@ -118,7 +119,7 @@ std::size_t ReadWindow(const std::vector<std::uint16_t>& run, std::size_t begin,
   return begin + i;
 }
 
-std::string RunPieces(const std::vector<std::uint16_t>& run, PinyinOptions options) {
+std::string RunPieces(const std::vector<std::uint16_t>& run, TolviaPinyin::Style style) {
   std::vector<std::uint16_t> syllables;
   std::size_t at = 0;
   while (run.size() - at > Context::RunWindow)
@@ -126,14 +127,16 @@ std::string RunPieces(const std::vector<std::uint16_t>& run, PinyinOptions optio
   ReadWindow(run, at, run.size(), run.size(), syllables);
   std::string pieces;
   for (std::uint16_t s : syllables) {
-    const Context::ContextSyllable& syllable = Context::Syllables[s];
-    pieces.append(syllable.Text, (options & poFullSyllable) ? syllable.Length : 1);
+    pieces += TolviaPinyin::SyllableText(s, style);
     pieces += ' ';
   }
   return pieces;
 }
 
-std::string Convert(const std::vector<Unit>& units, PinyinOptions options, int max_length, bool utf8) {
+std::string Uncut(const std::vector<Unit>& units, const TolviaPinyin::Options& options) {
+  const PinyinOptions bits = (options.style == TolviaPinyin::Style::Toneless ? poFullSyllable : 0) |
+                             (options.question_marks ? poQuestionMark : 0) | (options.keep_symbols ? poKeepSymbols : 0);
+  const bool utf8 = options.encoding == TolviaPinyin::Encoding::Utf8;
   std::string uncut;
   std::vector<std::uint16_t> run;
   for (const Unit& unit : units) {
@@ -141,16 +144,13 @@ std::string Convert(const std::vector<Unit>& units, PinyinOptions options, int m
       run.push_back(unit.number);
       continue;
     }
-    if (!run.empty()) uncut += RunPieces(run, options);
+    if (!run.empty()) uncut += RunPieces(run, options.style);
     run.clear();
-    uncut += ReferencePinyin::ConvertUncut(unit.gbk, options);
+    for (char c : ReferencePinyin::ConvertUncut(unit.gbk, bits))
+      uncut += !utf8 || static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : GbkText::ToUtf8(std::string(1, c));
   }
-  if (!run.empty()) uncut += RunPieces(run, options);
-  const std::string cut = ReferencePinyin::CutAndTrim(uncut, max_length);
-  if (!utf8) return cut;
-  std::string result;
-  for (char c : cut) result += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : GbkText::ToUtf8(std::string(1, c));
-  return result;
+  if (!run.empty()) uncut += RunPieces(run, options.style);
+  return uncut;
 }
 
 }  // namespace
@@ -175,16 +175,31 @@ std::string Utf8Of(char32_t cp) {
   return s;
 }
 
-std::string PerCharacterUtf8(std::string_view utf8, PinyinOptions options, int max_length) {
-  return Convert(UnitsOfUtf8(utf8, false), options, max_length, true);
+TolviaPinyin::Options OptionsOf(unsigned bits, TolviaPinyin::Reading reading, TolviaPinyin::Encoding encoding,
+                                std::size_t max_length) {
+  TolviaPinyin::Options options;
+  options.style = (bits & poFullSyllable) ? TolviaPinyin::Style::Toneless : TolviaPinyin::Style::Initials;
+  options.question_marks = bits & poQuestionMark;
+  options.keep_symbols = bits & poKeepSymbols;
+  options.reading = reading;
+  options.encoding = encoding;
+  options.max_length = max_length;
+  return options;
 }
 
-std::string InContextUtf8(std::string_view utf8, PinyinOptions options, int max_length) {
-  return Convert(UnitsOfUtf8(utf8, true), options, max_length, true);
-}
-
-std::string InContextGbk(std::string_view gbk, PinyinOptions options, int max_length) {
-  return Convert(UnitsOfGbk(gbk), options, max_length, false);
+std::string Convert(std::string_view text, const TolviaPinyin::Options& options) {
+  const bool utf8 = options.encoding == TolviaPinyin::Encoding::Utf8;
+  const bool in_context = options.reading == TolviaPinyin::Reading::InContext;
+  std::string result = Uncut(utf8 ? UnitsOfUtf8(text, in_context) : UnitsOfGbk(text, in_context), options);
+  if (result.size() > options.max_length) {
+    std::size_t cut = options.max_length;
+    while (utf8 && cut > 0 && (static_cast<unsigned char>(result[cut]) & 0xC0) == 0x80) --cut;
+    result.resize(cut);
+  }
+  while (!result.empty() && static_cast<unsigned char>(result.back()) <= 0x20) result.pop_back();
+  std::size_t begin = 0;
+  while (begin < result.size() && static_cast<unsigned char>(result[begin]) <= 0x20) ++begin;
+  return result.substr(begin);
 }
 
 }  // namespace ReferenceContext

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "IMCode.h"
+#include "IMCodeTables.h"
 
 namespace ReferencePinyin {
 

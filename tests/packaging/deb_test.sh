@@ -19,7 +19,9 @@ deb() { echo "$work/build/$1_$version-1_$arch.deb"; }
 depends() { dpkg-deb -f "$(deb "$1")" Depends; }
 
 root=$work/root
-for package in libtolvia-pinyin1 libtolvia-pinyin-dev hanzi2pinyin tolvia-pinyin; do
+major=${version%%.*}
+runtime=libtolvia-pinyin$major
+for package in $runtime libtolvia-pinyin-dev hanzi2pinyin tolvia-pinyin; do
   [ -f "$(deb $package)" ] || fail "no package $package: $(ls "$work/build"/*.deb)"
   dpkg-deb -c "$(deb $package)" >"$work/$package.contents"
   dpkg-deb -x "$(deb $package)" "$root"
@@ -36,12 +38,12 @@ echo "ok: four packages unpacked into $root"
 
 # Each program and the -dev package need this very build of the library; the system's
 # libraries come from dpkg-shlibdeps.
-library_dependency="libtolvia-pinyin1 (= $version-1)"
+library_dependency="$runtime (= $version-1)"
 for package in libtolvia-pinyin-dev hanzi2pinyin tolvia-pinyin; do
   grep -qF "$library_dependency" <<<"$(depends $package)" || fail "$package depends on '$(depends $package)', not on $library_dependency"
 done
 grep -q 'libstdc++6' <<<"$(depends hanzi2pinyin)" || fail "hanzi2pinyin's Depends has no libstdc++6: $(depends hanzi2pinyin)"
-grep -q 'libc6' <<<"$(depends libtolvia-pinyin1)" || fail "libtolvia-pinyin1's Depends has no libc6: $(depends libtolvia-pinyin1)"
+grep -q 'libc6' <<<"$(depends $runtime)" || fail "$runtime's Depends has no libc6: $(depends $runtime)"
 for qt in libqt6widgets6 qt6-qpa-plugins; do
   grep -q "$qt" <<<"$(depends tolvia-pinyin)" || fail "tolvia-pinyin's Depends has no $qt: $(depends tolvia-pinyin)"
 done
@@ -50,19 +52,23 @@ echo "ok: dependencies"
 
 lib=$root/usr/lib/$multiarch
 soname=$(readelf -d "$lib/libtolvia-pinyin.so.$version" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
-[ "$soname" = "libtolvia-pinyin.so.1" ] || fail "soname '$soname'"
+[ "$soname" = "libtolvia-pinyin.so.$major" ] || fail "soname '$soname'"
 for binary in "$root/usr/bin/hanzi2pinyin" "$root/usr/bin/tolvia-pinyin" "$lib/libtolvia-pinyin.so.$version"; do
   if grep -qE 'RPATH|RUNPATH' <<<"$(readelf -d "$binary")"; then fail "$binary has a run path"; fi
 done
-# Exported: the API of the public headers (namespaces IMCode and GbkText) and the standard
-# library's template code it instantiates, which the compiler exports as weak symbols.
+# Exported: the API of the public headers (TolviaPinyin::, IMCode::HanziToPinyin and GbkText::)
+# and the standard library's template code it instantiates, which the compiler exports as weak
+# symbols. The tables and the library's inner workings are not.
 exported=$(nm -D --defined-only -C "$lib/libtolvia-pinyin.so.$version" | cut -d' ' -f2-)
-stray=$(printf '%s\n' "$exported" | grep -vE '^[A-Za-z] (IMCode|GbkText)::' | grep -vE '^[VWuv] ' || true)
+stray=$(printf '%s\n' "$exported" | grep -vE '^[A-Za-z] (TolviaPinyin::|IMCode::HanziToPinyin(\[abi:cxx11\])?\(|GbkText::)' |
+        grep -vE '^[VWuv] ' || true)
 [ -z "$stray" ] || fail "exported beyond the public interface:"$'\n'"$stray"
-echo "ok: soname $soname, no run paths, exports only IMCode:: and GbkText:: (and weak std:: code)"
+internal=$(printf '%s\n' "$exported" | grep -E 'TolviaPinyin::(Internal|SyllableList|Syllables)::' || true)
+[ -z "$internal" ] || fail "exported the library's inner workings:"$'\n'"$internal"
+echo "ok: soname $soname, no run paths, exports only the public interface (and weak std:: code)"
 
 export LD_LIBRARY_PATH=$lib
-grep -qF "$lib/libtolvia-pinyin.so.1" <<<"$(ldd "$root/usr/bin/hanzi2pinyin")" || fail "hanzi2pinyin does not load the unpacked library: $(ldd "$root/usr/bin/hanzi2pinyin")"
+grep -qF "$lib/libtolvia-pinyin.so.$major" <<<"$(ldd "$root/usr/bin/hanzi2pinyin")" || fail "hanzi2pinyin does not load the unpacked library: $(ldd "$root/usr/bin/hanzi2pinyin")"
 out=$(printf '汉字转拼音\n' | "$root/usr/bin/hanzi2pinyin")
 [ "$out" = "han zi zhuan pin yin" ] || fail "the packaged hanzi2pinyin printed '$out'"
 echo "ok: the packaged hanzi2pinyin prints '$out'"

@@ -13,9 +13,12 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/installed.txt"
 libdir=$(grep -o '^lib[^/]*\(/[^/]*-linux-gnu\)\?/pkgconfig/tolvia-pinyin.pc$' "$work/installed.txt" | sed 's|/pkgconfig/.*||')
 [ -n "$libdir" ] || { echo "FAIL: no pkg-config file installed" >&2; cat "$work/installed.txt" >&2; exit 1; }
+# The public headers, and no other: the tables and the library's inner workings stay inside it.
+headers=$(grep '^include/' "$work/installed.txt" | tr '\n' ' ')
+expected_headers="include/tolvia-pinyin/GbkText.h include/tolvia-pinyin/IMCode.h include/tolvia-pinyin/Pinyin.h \
+include/tolvia-pinyin/TolviaPinyinExport.h include/tolvia-pinyin/TolviaPinyinVersion.h "
+[ "$headers" = "$expected_headers" ] || { echo "FAIL: installed headers '$headers', expected '$expected_headers'" >&2; exit 1; }
 for file in bin/hanzi2pinyin \
-            include/tolvia-pinyin/IMCode.h include/tolvia-pinyin/IMCodeUtf8.h include/tolvia-pinyin/GbkText.h \
-            include/tolvia-pinyin/TolviaPinyinExport.h \
             "$libdir"/cmake/TolviaPinyin/TolviaPinyinConfig.cmake "$libdir"/cmake/TolviaPinyin/TolviaPinyinConfigVersion.cmake \
             "$libdir"/cmake/TolviaPinyin/TolviaPinyinTargets.cmake \
             share/man/man1/hanzi2pinyin.1 share/doc/tolvia-pinyin/LICENSE share/doc/tolvia-pinyin/NOTICE \
