@@ -4,10 +4,20 @@
 Two sets, every row scored the same way on both:
 - pinyin-database phrases: the phrase list of Debian's pinyin-database package (an SQLite file of
   phrases with one reading per character and a frequency): every phrase of two or more characters
-  that GBK holds whole, each of its characters weighted by the phrase's frequency.
-- bench/sentences.tsv: running sentences (news, technical prose, conversation) full of polyphones,
-  read by hand; every character counts once. A sanity set, not tuning data.
-Readings are compared without tones, u-umlaut written v (after j, q, x and y written u).
+  that GBK holds whole, each of its characters weighted by the phrase's frequency. Scored
+  toneless.
+- bench/sentences.tsv: running sentences full of polyphones in five kinds (news, technical prose,
+  conversation, fiction, names), read by hand with tones; every character counts once. A sanity
+  set, not tuning data. Scored toneless and toneful, in all and kind by kind.
+Toneless, readings are compared without tones, u-umlaut written v (after j, q, x and y written u).
+Toneful, a character counts right when its syllable and its tone are both the set's (the neutral
+tone is tone 5; pinyin-pro writes it 0, go-pinyin and @napi-rs/pinyin write no number, ICU no
+mark). One exception, the same for every row: the set writes 一 and 不 with the tones of the
+dictionary (yi1, bu4), and textbooks print them with the tones they take before another syllable
+when read aloud (一个 yi2 ge4, 一天 yi4 tian1, 不对 bu2 dui4): both count right. The tone taken
+aloud is worked out from the set's tone of the next character of the same run (before tone 4, 一
+and 不 take tone 2; before tones 1-3, 一 takes tone 4); 一 that counts (after 第 or a digit
+character, before a digit character: 第一, 十一, 一九九二) keeps tone 1 only.
 
     bench/accuracy.py                     our table, our context reading, the ceilings, the peers
     bench/accuracy.py --rules all         also every generator rule, built in memory
@@ -16,8 +26,9 @@ Readings are compared without tones, u-umlaut written v (after j, q, x and y wri
 
 Our rows run the built command line (--hanzi2pinyin, default build/src/hanzi2pinyin) once per
 set, one phrase a line: as it reads by default (in context) and with --per-character (the fixed
-table). Peers: pinyin-pro and @napi-rs/pinyin from npm (installed by bench/setup.sh, run
-here when missing), ICU's Han-Latin (icu-devtools) and go-pinyin's command
+table); toneful with --tones numbers when its --help names --tones, else the toneful figures are
+n/a. Peers: pinyin-pro and @napi-rs/pinyin from npm (installed by bench/setup.sh, run here when
+missing; bench/peers/peer.js), ICU's Han-Latin (icu-devtools) and go-pinyin's command
 (golang-github-mozillazg-go-pinyin-dev); a missing peer is reported and skipped. Needs packages
 pinyin-database and unicode-data. Python 3 standard library only. The phrase data and the peers
 only measure: no reading is taken from them.
@@ -68,6 +79,29 @@ def comparable(reading):
     plain = gen.toneless(reading)
     plain = re.sub(r"^([jqxy])v", r"\1u", plain)
     return plain.replace("ve", "ue")
+
+
+# Tone marks, as unicodedata.normalize("NFD") leaves them: macron, acute, caron, grave.
+TONE_OF_MARK = {"\u0304": 1, "\u0301": 2, "\u030c": 3, "\u0300": 4}
+
+
+def toned(reading):
+    """(syllable as comparable() gives it, tone 1-5) of a reading written with a tone number or a
+    tone mark: 'zhōng' and 'zhong1' -> ('zhong', 1); 'de', 'de0' and 'de5' -> ('de', 5); 'lǜ',
+    'lü4' and 'lv4' -> ('lv', 4). None for what is no reading ('?', punctuation, a character)."""
+    word = reading.strip().lower()
+    number = word[-1] if word[-1:] in ("0", "1", "2", "3", "4", "5") else ""
+    body = word[:-1] if number else word
+    if not re.fullmatch(r"[a-zü\u00c0-\u024f\u0300-\u036f]+", unicodedata.normalize("NFD", body)):
+        return None
+    marks = [TONE_OF_MARK[c] for c in unicodedata.normalize("NFD", body) if c in TONE_OF_MARK]
+    tone = (5 if number in ("0", "5") else int(number)) if number else marks[0] if marks else 5
+    return comparable(body), tone
+
+
+def set_form(syllable):
+    """How the sentence set writes a syllable: u-umlaut as v, also in lve and nve."""
+    return re.sub(r"^([ln])ue", r"\1ve", comparable(syllable))
 
 
 def db_reading(initial, final):
@@ -187,9 +221,9 @@ def syllable_set(unihan):
 
 
 def split_syllables(line, count, syllables):
-    """Cuts a transliterated phrase into count readings (None for a character left as it was):
-    spaces always separate; within a word, each piece must be a syllable with at most one tone
-    mark. Returns None when no cut gives count pieces."""
+    """Cuts a transliterated phrase into count pieces, each as written (tone marks kept; None for a
+    character left as it was): spaces always separate; within a word, each piece must be a
+    syllable with at most one tone mark. Returns None when no cut gives count pieces."""
     pieces = []
     for word in line.replace("'", " ").replace("-", " ").split():
         pieces.append(unicodedata.normalize("NFD", word.lower()))
@@ -215,12 +249,12 @@ def split_syllables(line, count, syllables):
                     continue
                 if end < len(word) and word[end] in tone_marks | {"\u0308"}:
                     continue  # a mark belongs to the letter before it
-                reading = comparable(unicodedata.normalize("NFC", piece))
-                if reading not in syllables:
+                written = unicodedata.normalize("NFC", piece)
+                if comparable(written) not in syllables:
                     continue
                 rest = cuts(word[end:], wanted - 1, memo)
                 if rest is not None:
-                    found = [reading] + rest
+                    found = [written] + rest
                     break
         memo[key] = found
         return found
@@ -243,7 +277,9 @@ def split_syllables(line, count, syllables):
 
 
 def run_icu(phrases, syllables):
-    """ICU's Han-Latin transliterator through uconv, all phrases in one batch, one per line."""
+    """ICU's Han-Latin transliterator through uconv, all phrases in one batch, one per line. The
+    results are the pieces as written, tone marks and all: read them with comparable() or
+    toned()."""
     uconv = shutil.which("uconv")
     if not uconv:
         return None, "uconv not found (Debian package icu-devtools)"
@@ -267,16 +303,20 @@ def run_icu(phrases, syllables):
     return results, f"{unsplit} phrases whose output could not be cut into one syllable per character (counted wrong)"
 
 
-def run_gopinyin(phrases):
+def run_gopinyin(phrases, tones=False):
     """go-pinyin's command, on all phrases at once. It reads each character on its own and writes
     nothing for one it does not know; which those are is found by asking it about every
-    character of the phrases, in groups, halving any group whose count comes out short."""
+    character of the phrases, in groups, halving any group whose count comes out short. With
+    tones, style zhao4 (the tone number after the syllable, none for the neutral tone) and
+    toned() readings."""
     command = shutil.which("pinyin")
     if not command:
         return None, "pinyin not found (Debian package golang-github-mozillazg-go-pinyin-dev)"
+    read = toned if tones else comparable
 
     def ask(text):
-        done = subprocess.run([command, "-s", "zhao"], input=text, capture_output=True, text=True, encoding="utf-8")
+        done = subprocess.run([command, "-s", "zhao4" if tones else "zhao"], input=text, capture_output=True,
+                              text=True, encoding="utf-8")
         if done.returncode != 0:
             raise RuntimeError(f"pinyin failed: {done.stderr.strip()}")
         return done.stdout.split()
@@ -287,7 +327,7 @@ def run_gopinyin(phrases):
     def learn(group):
         answer = ask("".join(group))
         if len(answer) == len(group):
-            known.update(zip(group, (comparable(a) for a in answer)))
+            known.update(zip(group, (read(a) for a in answer)))
         elif len(group) == 1:
             known[group[0]] = None
         else:
@@ -300,7 +340,7 @@ def run_gopinyin(phrases):
     # The same run over the phrases themselves must agree with what each character gave alone.
     flat = ask("\n".join(phrase for phrase, _, _ in phrases))
     expected = [known[char] for phrase, _, _ in phrases for char in phrase if known[char] is not None]
-    if [comparable(r) for r in flat] != expected:
+    if [read(r) for r in flat] != expected:
         return None, "pinyin read the phrases differently from their characters alone"
     results = [[known[char] for char in phrase] for phrase, _, _ in phrases]
     unknown = sum(1 for value in known.values() if value is None)
@@ -338,13 +378,22 @@ HAN = re.compile("[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff\U00020000-\U0003134f]
 
 
 def load_sentences(path):
-    """Reads lines 'sentence TAB readings', readings one per Chinese character, space-separated
-    ('#' starts a comment line). Returns the sentences [(line number, sentence, readings)] and
-    the items that are measured: each run of Chinese characters of a sentence, weight 1 per
-    character, with the index of its sentence."""
-    sentences, items, owners, problems = [], [], [], []
+    """Reads the set: lines '## KIND' start a kind; other lines 'sentence TAB readings', one
+    reading per Chinese character, space-separated, each a syllable and its tone number 1-5
+    ('#' starts a comment line). Returns the sentences [(line number, sentence, kind, readings)]
+    and what is measured: the items, each run of Chinese characters of a sentence with its
+    toneless readings and weight 1 per character; the index of each item's sentence; each item's
+    toned() readings; and the problems found."""
+    sentences, items, owners, tones, problems = [], [], [], [], []
+    kind = None
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if line.startswith("## "):
+            kind = line[3:].strip()
+            continue
         if not line.strip() or line.startswith("#"):
+            continue
+        if kind is None:
+            problems.append(f"{path.name}:{number}: a sentence before the first '## KIND' line")
             continue
         sentence, _, readings = line.partition("\t")
         readings = readings.split()
@@ -353,44 +402,108 @@ def load_sentences(path):
             problems.append(f"{path.name}:{number}: {sum(len(r) for r in runs)} Chinese characters, "
                             f"{len(readings)} readings")
             continue
-        if any(reading != comparable(reading) or not re.fullmatch(r"[a-z]+", reading) for reading in readings):
-            problems.append(f"{path.name}:{number}: readings are written toneless, lower case, ü as v (lv, lue, ju)")
+        if any(not re.fullmatch(r"[a-z]+[1-5]", r) or set_form(r[:-1]) != r[:-1] for r in readings):
+            problems.append(f"{path.name}:{number}: readings are written lower case with a tone number 1-5, "
+                            f"u-umlaut as v (lv4, lve4, ju4)")
             continue
+        read = [toned(r) for r in readings]
         at = 0
         for run in runs:
-            items.append((run, readings[at:at + len(run)], 1))
+            items.append((run, [syllable for syllable, _ in read[at:at + len(run)]], 1))
+            tones.append(read[at:at + len(run)])
             owners.append(len(sentences))
             at += len(run)
-        sentences.append((number, sentence, readings))
-    return sentences, items, owners, problems
+        sentences.append((number, sentence, kind, readings))
+    return sentences, items, owners, tones, problems
 
 
 def check_sentence_readings(sentences, unihan, path):
-    """Readings of the set that Unihan does not list for their character: a guard against typing
-    slips in the hand-read set (Unihan does not decide; a listed reading may still be wrong)."""
+    """Readings of the set that Unihan does not list for their character (the syllable, and the
+    tone unless it is the neutral tone): a guard against typing slips in the hand-read set
+    (Unihan does not decide; a listed reading may still be wrong)."""
     unlisted = []
-    for number, sentence, readings in sentences:
+    for number, sentence, _, readings in sentences:
         chars = "".join(HAN.findall(sentence))
         for char, reading in zip(chars, readings):
-            known = {comparable(r) for r in gen.candidates(unihan.get(ord(char), {}))}
-            if known and reading not in known:
-                unlisted.append(f"{path.name}:{number}: {char} {reading} (Unihan: {', '.join(sorted(known))})")
+            fields = unihan.get(ord(char), {})
+            known = {toned(r) for field in gen.FIELDS for r in fields.get(field, ())} - {None}
+            syllable, tone = toned(reading)
+            if known and (syllable, tone) not in known and (tone != 5 or syllable not in {s for s, _ in known}):
+                listed = ", ".join(f"{s}{t}" for s, t in sorted(known))
+                unlisted.append(f"{path.name}:{number}: {char} {reading} (Unihan: {listed})")
     return unlisted
+
+
+# 一 after 第 or one of these, or before one of the digits, is counted (第一, 十一, 一九九二) and
+# keeps tone 1 when read aloud.
+COUNTING_BEFORE = set("第〇零一二三四五六七八九十")
+DIGITS = set("〇零一二三四五六七八九")
+
+
+def right_tones(text, readings):
+    """For each character of a run of the set, the toned readings that count right: the set's
+    own, and for 一 and 不 the dictionary's tone and the tone taken aloud before the next
+    character (see the module's notes)."""
+    accepted = []
+    for i, (char, (syllable, tone)) in enumerate(zip(text, readings)):
+        right = {(syllable, tone)}
+        if char in ("一", "不"):
+            right.add((syllable, 1 if char == "一" else 4))
+            following = readings[i + 1][1] if i + 1 < len(text) else None
+            counted = char == "一" and ((i > 0 and text[i - 1] in COUNTING_BEFORE) or
+                                       (i + 1 < len(text) and text[i + 1] in DIGITS))
+            if not counted and following == 4:
+                right.add((syllable, 2))
+            elif not counted and char == "一" and following in (1, 2, 3):
+                right.add((syllable, 4))
+        accepted.append(right)
+    return accepted
+
+
+def score_toned(items, accepted, results, which=None):
+    """(characters right, characters) of toned results against the set, over the items whose
+    index is in which (all when None)."""
+    right = total = 0
+    for index, ((text, _, _), allowed, got) in enumerate(zip(items, accepted, results)):
+        if which is not None and index not in which:
+            continue
+        total += len(text)
+        right += sum(1 for ok, have in zip(allowed, got) if have in ok)
+    return right, total
+
+
+def score_plain(items, results, which=None):
+    """(characters right, characters) of toneless results against the set, over the items whose
+    index is in which (all when None)."""
+    right = total = 0
+    for index, ((text, readings, _), got) in enumerate(zip(items, results)):
+        if which is not None and index not in which:
+            continue
+        total += len(text)
+        right += sum(1 for want, have in zip(readings, got) if want == have)
+    return right, total
 
 
 # ---------------------------------------------------------------- running our command and npm peers
 
-def read_output(lines, items, syllables):
-    """One list of readings per item from one output line per item; a line that does not come
-    apart into one syllable per character counts wrong. Returns the results and how many items
-    could not be cut."""
+def read_output(lines, items, syllables, tones=False):
+    """One list of readings per item from one output line per item: comparable() readings, or
+    with tones toned() ones; a line that does not come apart into one syllable per character
+    counts wrong. Returns the results and how many items could not be cut."""
+    read = toned if tones else comparable
     results, unsplit = [], 0
     for (text, _, _), line in zip(items, lines):
         words = line.split()
+        if tones and len(words) != len(text):
+            numbered = re.findall(r"[^\W\d_]+[0-5]", line)  # syllables written together, each with its number
+            if len(numbered) == len(text) and "".join(numbered) == "".join(words):
+                words = numbered
         if len(words) == len(text):
-            readings = [comparable(w) if re.fullmatch(r"[^\W\d_?]+", w) else None for w in words]
+            readings = [read(w) if re.fullmatch(r"[^\W\d_?]+[0-5]?" if tones else r"[^\W\d_?]+", w) else None
+                        for w in words]
         else:
-            readings = split_syllables(line, len(text), syllables)
+            pieces = split_syllables(line, len(text), syllables)
+            readings = None if pieces is None else [None if p is None else read(p) for p in pieces]
         if readings is None:
             unsplit += 1
             readings = [None] * len(text)
@@ -398,7 +511,7 @@ def read_output(lines, items, syllables):
     return results, unsplit
 
 
-def run_filter(command, items, syllables, what):
+def run_filter(command, items, syllables, what, tones=False):
     """Runs a line filter once on all items, one a line; returns (results or None, note)."""
     started = time.monotonic()
     text = "".join(t + "\n" for t, _, _ in items)
@@ -411,7 +524,7 @@ def run_filter(command, items, syllables, what):
     lines = done.stdout.split("\n")
     if len(lines) < len(items):
         return None, f"{what} gave {len(lines)} lines for {len(items)}"
-    results, unsplit = read_output(lines, items, syllables)
+    results, unsplit = read_output(lines, items, syllables, tones)
     note = f"{time.monotonic() - started:.0f} s"
     if unsplit:
         note += f"; {unsplit} lines not one syllable per character (counted wrong)"
@@ -441,6 +554,24 @@ def npm_peers():
 
 # ---------------------------------------------------------------- main
 
+def has_tones(binary):
+    """Whether the built command line writes tones (names --tones in its --help)."""
+    try:
+        done = subprocess.run([str(binary), "--help"], capture_output=True, text=True, encoding="utf-8")
+    except OSError:
+        return False
+    return "--tones" in done.stdout
+
+
+def share(counts):
+    right, total = counts
+    return right / total if total else None
+
+
+def percent(value, width=8, places=3):
+    return f"{'n/a':>{width}}" if value is None else f"{value:{width}.{places}%}"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--db", type=Path, default=DEFAULT_DB, help="pinyin-database's main.db")
@@ -454,7 +585,8 @@ def main():
     parser.add_argument("--no-peers", action="store_true", help="measure no peer")
     parser.add_argument("--top", type=int, default=30, help="how many of the costliest characters to list")
     parser.add_argument("--misses", type=int, default=40,
-                        help="how many characters of the sentence set that our best reading gets wrong to list")
+                        help="how many characters of the sentence set that our best reading gets wrong to list, "
+                             "toneless and (when it writes tones) toneful")
     args = parser.parse_args()
 
     want_phrases, want_sentences = args.set in ("both", "phrases"), args.set in ("both", "sentences")
@@ -480,43 +612,50 @@ def main():
         print(f"phrases: {len(phrases)} of two or more characters, wholly in GBK ({not_gbk} left out); "
               f"{characters} characters, {len(weights)} distinct; total weight {total}")
         print(f"(database single characters, by frequency, whose reading Unihan also gives: {agreement:.2%})")
-    sentences, runs, owners = [], [], []
+    sentences, runs, owners, run_tones, kinds = [], [], [], [], {}
     if want_sentences:
-        sentences, runs, owners, problems = load_sentences(args.sentences)
+        sentences, runs, owners, run_tones, problems = load_sentences(args.sentences)
         for problem in problems:
             print(f"accuracy: {problem}", file=sys.stderr)
         if problems:
             return 1
+        for index, owner in enumerate(owners):
+            kinds.setdefault(sentences[owner][2], set()).add(index)
         unlisted = check_sentence_readings(sentences, unihan, args.sentences)
         print(f"sentences: {len(sentences)} from {args.sentences.name}, {len(runs)} runs of Chinese characters, "
               f"{sum(len(t) for t, _, _ in runs)} characters, {len({c for t, _, _ in runs for c in t})} distinct")
+        print("  " + "; ".join(f"{kind} {sum(1 for _, _, k, _ in sentences if k == kind)} sentences, "
+                               f"{score_plain(runs, [[None] * len(t) for t, _, _ in runs], which)[1]} characters"
+                               for kind, which in kinds.items()))
         for line in unlisted:
             print(f"  reading not in Unihan, check it: {line}")
     print()
+    accepted = [right_tones(text, tones) for (text, _, _), tones in zip(runs, run_tones)]
 
-    # Every row: (name, share on phrases, share on sentences, note); a share is None when not
-    # measured. Runners get the phrases and then the sentence runs, one process for both.
+    # Every row: name, its share on the phrases (None when not measured), its toneless and its
+    # toneful readings of the sentence runs (None when not measured), a note. The toneless runners
+    # get the phrases and then the sentence runs, one process for both; the toneful ones the runs.
     items = phrases + runs
     split = len(phrases)
+    rows, kept, kept_toned = [], {}, {}
 
-    def shares(results):
-        if results is None:
-            return None, None
-        return (score_results(phrases, results[:split], total) if want_phrases else None,
-                score_results(runs, results[split:], sum(len(t) for t, _, _ in runs)) if want_sentences else None)
+    def add(name, results, note, toned_results=None):
+        rows.append((name,
+                     score_results(phrases, results[:split], total) if results is not None and want_phrases else None,
+                     results[split:] if results is not None and want_sentences else None,
+                     toned_results if want_sentences else None, note))
 
-    rows, kept = [], {}
     ours = read_table(args.table)
     made_with = re.search(r"rule ([a-z0-9+]+)", args.table.read_text(encoding="utf-8").split("\n", 1)[0])
     kept["table"] = table_results(ours, items)
-    rows.append((f"our table ({args.table.relative_to(ROOT) if args.table.is_relative_to(ROOT) else args.table})",
-                 *shares(kept["table"]), f"rule {made_with.group(1) if made_with else 'unihan'}"))
+    add(f"our table ({args.table.relative_to(ROOT) if args.table.is_relative_to(ROOT) else args.table})",
+        kept["table"], f"rule {made_with.group(1) if made_with else 'unihan'}; no tones")
 
     binary = args.hanzi2pinyin
     if not binary.exists():
-        rows.append(("hanzi2pinyin", None, None, f"{binary} not found: build it first (scripts/test)"))
+        add("hanzi2pinyin", None, f"{binary} not found: build it first (scripts/test)")
     else:
-        context = has_context_reading(binary)
+        context, tones = has_context_reading(binary), has_tones(binary)
         runs_of_ours = [("hanzi2pinyin --per-character", "per-character", [PER_CHARACTER] if context else [])]
         if context:
             runs_of_ours.insert(0, ("hanzi2pinyin, in context (default)", "context", []))
@@ -525,14 +664,20 @@ def main():
             if key == "per-character" and results is not None:
                 same = results == kept["table"]
                 note += "; the same readings as the table" if same else "; NOT the same readings as the table"
-            kept[key] = results
-            rows.append((name, *shares(results), note))
+            toned_results = None
+            if want_sentences and tones:
+                toned_results, toned_note = run_filter([str(binary), "--question-marks", "--tones", "numbers", *switches],
+                                                       runs, syllables, name, tones=True)
+                note += f"; toneful with --tones numbers: {toned_note}"
+            elif want_sentences:
+                note += "; no --tones in its --help: toneful n/a"
+            kept[key], kept_toned[key] = results, toned_results
+            add(name, results, note, toned_results)
         if not context:
-            rows.append(("hanzi2pinyin, in context", None, None,
-                         f"{binary} has no {PER_CHARACTER}: built before the context reading"))
+            add("hanzi2pinyin, in context", None, f"{binary} has no {PER_CHARACTER}: built before the context reading")
 
     if want_phrases:
-        rows.append(("ceiling of any one-reading table", ceiling(weights, total), None,
+        rows.append(("ceiling of any one-reading table", ceiling(weights, total), None, None,
                      "each character's most frequent reading in the phrase data"))
         numbers = gen.read_syllables()
         pinned = {}
@@ -540,17 +685,17 @@ def main():
             char = bytes((code >> 8, code & 0xFF)).decode("gbk")
             pinned[char] = {n: w for w, n in numbers.items()}.get(number)
         rows.append(("ceiling with our syllable list and pinned cells", ceiling(weights, total, pinned, set(numbers)),
-                     None, "fo, gei absent; 行 hang, 长 zhang, 了 le, ..."))
+                     None, None, "fo, gei absent; 行 hang, 长 zhang, 了 le, ..."))
 
     rules = RULES_TRIED if args.rules == "all" else [r for r in args.rules.split(",") if r]
     for rule in rules:
         try:
             cells, _, _, _, _ = gen.generate(rule)
         except (gen.MissingData, argparse.ArgumentTypeError) as error:
-            rows.append((f"rule {rule}", None, None, str(error)))
+            add(f"rule {rule}", None, str(error))
             continue
         marker = " (default)" if rule == gen.DEFAULT_RULE else ""
-        rows.append((f"rule {rule}{marker}", *shares(table_results(cells_to_readings(cells), items)), ""))
+        add(f"rule {rule}{marker}", table_results(cells_to_readings(cells), items), "")
 
     peers = [] if args.no_peers else [p for p in args.peers.split(",") if p]
     npm = [p for p in peers if p in ("pinyin-pro", "napi-rs")]
@@ -559,28 +704,62 @@ def main():
         if peer in ("pinyin-pro", "napi-rs"):
             package = "pinyin-pro" if peer == "pinyin-pro" else "@napi-rs/pinyin"
             if versions is None:
-                rows.append((package, None, None, npm_error))
+                add(package, None, npm_error)
                 continue
             name = f"{package} {versions.get(package, '')}".strip()
-            call = ("pinyin(s, {toneType: 'none', type: 'array', v: true})" if peer == "pinyin-pro" else
-                    "pinyinString(s, {style: 0, segment: true, segmenter: 'phrase'})")
+            call = ("pinyin(s, {toneType: 'none' or 'num', type: 'array', v: true})" if peer == "pinyin-pro" else
+                    "pinyinString(s, {style: 0 or 3, segment: true, segmenter: 'phrase'})")
             results, note = run_filter(["node", str(PEERS / "peer.js"), peer], items, syllables, name)
-            kept[peer] = results
-            rows.append((name, *shares(results), f"{call}; {note}"))
-        elif peer in ("icu", "go-pinyin"):
-            name = "ICU Han-Latin (uconv -x Han-Latin)" if peer == "icu" else "go-pinyin (/usr/bin/pinyin -s zhao)"
+            toned_results = None
+            if want_sentences:
+                toned_results, toned_note = run_filter(["node", str(PEERS / "peer.js"), peer, "tones"], runs,
+                                                       syllables, name, tones=True)
+                note += f"; toneful: {toned_note}"
+            kept[peer], kept_toned[peer] = results, toned_results
+            add(name, results, f"{call}; {note}", toned_results)
+        elif peer == "icu":
             peer_started = time.monotonic()
-            results, note = run_icu(items, syllables) if peer == "icu" else run_gopinyin(items)
-            rows.append((name, *shares(results), f"{note}; {time.monotonic() - peer_started:.0f} s"))
+            pieces, note = run_icu(items, syllables)
+            results = toned_results = None
+            if pieces is not None:
+                results = [[None if p is None else comparable(p) for p in piece] for piece in pieces]
+                toned_results = [[None if p is None else toned(p) for p in piece] for piece in pieces[split:]]
+            add("ICU Han-Latin (uconv -x Han-Latin)", results,
+                f"{note}; tones from its tone marks; {time.monotonic() - peer_started:.0f} s", toned_results)
+        elif peer == "go-pinyin":
+            peer_started = time.monotonic()
+            results, note = run_gopinyin(items)
+            toned_results = None
+            if want_sentences:
+                toned_results, toned_note = run_gopinyin(runs, tones=True)
+                note += f"; toneful with -s zhao4: {toned_note}"
+            add("go-pinyin (/usr/bin/pinyin -s zhao)", results, f"{note}; {time.monotonic() - peer_started:.0f} s",
+                toned_results)
         else:
             print(f"accuracy: no peer called {peer}", file=sys.stderr)
             return 2
 
-    width = max(len(name) for name, _, _, _ in rows)
-    print(f"{'':<{width}}  {'phrases':>8}  {'sentences':>9}")
-    for name, on_phrases, on_sentences, note in rows:
-        figures = "  ".join("     n/a" if share is None else f"{share:8.3%}" for share in (on_phrases, on_sentences))
-        print(f"{name:<{width}}  {figures}  {note}")
+    width = max(len(row[0]) for row in rows)
+    print(f"{'':<{width}}  {'phrases':>8}  {'sentences':>9}  {'toneful':>8}")
+    for name, on_phrases, plain, toned_results, note in rows:
+        on_sentences = share(score_plain(runs, plain)) if plain is not None else None
+        toneful = share(score_toned(runs, accepted, toned_results)) if toned_results is not None else None
+        print(f"{name:<{width}}  {percent(on_phrases)}  {percent(on_sentences, 9)}  {percent(toneful)}  {note}")
+
+    if want_sentences:
+        cell = 17
+        print()
+        print("Sentence set by kind, toneless / toneful:")
+        print((f"{'':<{width}}  " + "".join(f"{kind:<{cell}}" for kind in [*kinds, "all"])).rstrip())
+        for name, _, plain, toned_results, _ in rows:
+            if plain is None:
+                continue
+            cells = []
+            for which in [*kinds.values(), None]:
+                toneless = share(score_plain(runs, plain, which))
+                toneful = share(score_toned(runs, accepted, toned_results, which)) if toned_results is not None else None
+                cells.append(f"{percent(toneless, 6, 2)} / {percent(toneful, 6, 2).strip()}".ljust(cell))
+            print(f"{name:<{width}}  " + "".join(cells).rstrip())
 
     best = "context" if kept.get("context") else "per-character" if kept.get("per-character") else "table"
     rivals = [(p, kept[p]) for p in ("pinyin-pro", "napi-rs") if kept.get(p)]
@@ -595,6 +774,13 @@ def main():
             peer, peer_share = max(((p, score_results(items[subset], r[subset], weight)) for p, r in rivals),
                                    key=lambda e: e[1])
             print(f"{label}: context reading {ours_share:.3%}, better npm peer {peer} {peer_share:.3%}: "
+                  f"{100 * (ours_share - peer_share):+.3f} points")
+        toned_rivals = [(p, kept_toned[p]) for p, _ in rivals if kept_toned.get(p)]
+        if want_sentences and kept_toned.get("context") and toned_rivals:
+            ours_share = share(score_toned(runs, accepted, kept_toned["context"]))
+            peer, peer_share = max(((p, share(score_toned(runs, accepted, r))) for p, r in toned_rivals),
+                                   key=lambda e: e[1])
+            print(f"sentences, toneful: context reading {ours_share:.3%}, better npm peer {peer} {peer_share:.3%}: "
                   f"{100 * (ours_share - peer_share):+.3f} points")
 
     if args.top > 0 and want_phrases:
@@ -615,15 +801,31 @@ def main():
                 print(f"{rank:>3}  {char}    {instead:<40}  {want:<10} {miss:>12}  {miss / total:>8.3%}")
 
     if args.misses > 0 and want_sentences and kept.get(best):
+        who = {"context": "the context reading", "per-character": "hanzi2pinyin --per-character"}.get(best, "our table")
         results = kept[best][split:]
         misses = [(owners[i], char, want, have) for i, ((text, readings, _), got) in enumerate(zip(runs, results))
                   for char, want, have in zip(text, readings, got) if want != have]
         print()
-        print(f"Sentence set: {len(misses)} characters that {'the context reading' if best == 'context' else 'our table'} "
-              f"reads otherwise than the set{f' (the first {args.misses})' if len(misses) > args.misses else ''}:")
+        print(f"Sentence set: {len(misses)} characters that {who} reads otherwise than the set, toneless"
+              f"{f' (the first {args.misses})' if len(misses) > args.misses else ''}:")
         for owner, char, want, have in misses[:args.misses]:
-            number, sentence, _ = sentences[owner]
-            print(f"  {args.sentences.name}:{number}  {char} {want} (gave {have or '-'})  {sentence}")
+            number, sentence, kind, _ = sentences[owner]
+            print(f"  {args.sentences.name}:{number:<4}  {kind:<12}  {char} {want} (gave {have or '-'})  {sentence}")
+        toned_results = kept_toned.get(best)
+        if toned_results is None:
+            print(f"Toneful: {who} writes no tones, no misses to list.")
+        else:
+            misses = [(owners[i], char, want, have)
+                      for i, ((text, plain, _), tones, allowed, got, got_plain) in enumerate(
+                          zip(runs, run_tones, accepted, toned_results, results))
+                      for char, syllable, want, ok, have, have_plain in zip(text, plain, tones, allowed, got, got_plain)
+                      if syllable == have_plain and have not in ok]
+            print(f"Sentence set: {len(misses)} characters that {who} reads with the set's syllable but another tone"
+                  f"{f' (the first {args.misses})' if len(misses) > args.misses else ''}:")
+            for owner, char, (syllable, tone), have in misses[:args.misses]:
+                number, sentence, kind, _ = sentences[owner]
+                given = "-" if have is None else f"{have[0]}{have[1]}"
+                print(f"  {args.sentences.name}:{number:<4}  {kind:<12}  {char} {syllable}{tone} (gave {given})  {sentence}")
     print(f"\n({time.monotonic() - started:.0f} s)")
     return 0
 
