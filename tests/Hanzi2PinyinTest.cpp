@@ -163,7 +163,7 @@ TEST_F(Hanzi2Pinyin, ConvertsEachLineOfStandardInput) {
       {{}, "中文", "zhong wen"},                 // a last line without a break keeps none
       {{}, "", ""},
       {{}, "中\r文\n", "zhong wen\n"},           // a lone CR is inside the line: dropped
-      {{"-"}, "abc 中文, def!\n", "abczhong wen def\n"},
+      {{"-"}, "abc 中文, def!\n", "abc zhong wen def\n"},  // a syllable is set apart from a letter
       {{"--initials"}, "汉字转拼音\n", "h z z p y\n"},
       {{"--question-marks", "--per-character"}, "中佛文\n", "zhong ? wen\n"},
       {{"--per-character"}, "中佛文\n", "zhong  wen\n"},
@@ -197,11 +197,30 @@ TEST_F(Hanzi2Pinyin, ReadsInContextUnlessAskedForTheFixedReadings) {
       {{}, "䶮㐀 二〇二六年\n", "yan qiu er ling er liu nian\n"},  // beyond GBK, and the ideographic zero
       {{"--per-character", "--question-marks"}, "䶮㐀\n", "? ?\n"},
       {{"--keep-symbols"}, "行长: 张三!\n", "hang zhang : zhang san !\n"},
+      {{}, "我用iPhone打电话，2024年\n", "wo yong iPhone da dian hua  2024 nian\n"},
+      {{"--per-character"}, "我用iPhone打电话，2024年\n", "wo yong iPhoneda dian hua  2024nian\n"},
   };
   for (const FilterCase& c : cases) {
     const Outcome outcome = Run(c.args, c.input);
     EXPECT_EQ(outcome.status, 0) << c.input;
     EXPECT_EQ(outcome.out, c.expected) << c.input;
+  }
+}
+
+TEST_F(Hanzi2Pinyin, WritesTonesAndZhuyin) {
+  const FilterCase cases[] = {
+      {{"--tones", "marks"}, "你好，世界\n绿女\n", "nǐ hǎo  shì jiè\nlǜ nǚ\n"},
+      {{"--tones=numbers"}, "你好了\n", "ni3 hao3 le5\n"},
+      {{"--zhuyin"}, "你好了\n", "ㄋㄧˇ ㄏㄠˇ ˙ㄌㄜ\n"},
+      {{"--tones", "numbers", "--question-marks"}, "中𠮷文\n", "zhong1 ? wen2\n"},
+      {{"--tones", "marks", "--max-length", "3"}, "你\n", "nǐ\n"},
+      {{"--tones", "marks", "--max-length", "2"}, "你\n", "n\n"},  // never half a character
+      {{"--gbk", "--tones", "marks"}, GbkText::FromUtf8("你好\n"), "nǐ hǎo\n"},
+  };
+  for (const FilterCase& c : cases) {
+    const Outcome outcome = Run(c.args, c.input);
+    EXPECT_EQ(outcome.status, 0) << c.args[0];
+    EXPECT_EQ(outcome.out, c.expected) << c.args[0];
   }
 }
 
@@ -241,7 +260,9 @@ TEST_F(Hanzi2Pinyin, AFileThatCannotBeReadIsNamedAndTheOthersAreConverted) {
 TEST_F(Hanzi2Pinyin, UsageErrorsGiveOneLineAndStatusTwo) {
   const std::vector<std::vector<std::string>> usages = {
       {"--bogus"}, {"-x"}, {"--max-length"}, {"--max-length", "abc"}, {"--max-length", "-3"},
-      {"--max-length=", "x"}, {"--max-length", "99999999999999999999999"}, {"--max-length", "5k"}};
+      {"--max-length=", "x"}, {"--max-length", "99999999999999999999999"}, {"--max-length", "5k"},
+      {"--tones"}, {"--tones", "pretty"}, {"--per-character", "--tones", "marks"}, {"--zhuyin", "--per-character"},
+      {"--initials", "--zhuyin"}, {"--tones", "marks", "--tones", "numbers"}};
   for (const auto& args : usages) {
     const Outcome outcome = Run(args, "中\n");
     EXPECT_EQ(outcome.status, 2) << args[0];
@@ -255,7 +276,8 @@ TEST_F(Hanzi2Pinyin, UsageErrorsGiveOneLineAndStatusTwo) {
 TEST_F(Hanzi2Pinyin, HelpAndVersion) {
   const Outcome help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--per-character", "--gbk", "--initials", "--question-marks", "--keep-symbols", "--max-length"})
+  for (const char* option : {"--per-character", "--gbk", "--tones", "--zhuyin", "--initials", "--question-marks", "--keep-symbols",
+                             "--max-length"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const Outcome version = Run({"--version"});
   EXPECT_EQ(version.status, 0);

@@ -43,7 +43,7 @@ TEST(InContext, EveryChineseCharacterWithAReadingCounts) {
       {"二〇二六年", 1, "er ling er liu nian"},  // the ideographic zero, a symbol to GBK
       {"中😀文", 3, "zhong ? wen"},          // no Chinese character: one without a reading
       {"中😀文", 1, "zhong  wen"},
-      {"a中b，ＡＢ１", 1, "azhong b A B 1"},     // letters, full width and punctuation as per character
+      {"a中b，ＡＢ１", 1, "a zhong b A B 1"},    // a syllable after a letter is set apart from it
       {"行长: 张三!", 5, "hang zhang : zhang san !"},
       {"价格10€，完", 5, "jia ge 10€, wan"},
       {"中\xFF文", 5, "zhong ?wen"},         // a byte that is no UTF-8 is the symbol "?"
@@ -80,6 +80,21 @@ TEST(InContext, IsThePlainReadingOfTheDictionary) {
         EXPECT_EQ(Convert(gbk, gbk_options), ReferenceContext::Convert(gbk, gbk_options))
             << "GBK of '" << text.substr(0, 60) << "' options " << bits << " max " << max_length;
       }
+}
+
+// The styles with tones write the same choice of syllables.
+TEST(InContext, EveryStyleIsThePlainReadingOfTheDictionary) {
+  for (const std::string& text : Texts())
+    for (Style style : {Style::ToneMarks, Style::ToneNumbers, Style::Zhuyin})
+      for (unsigned bits : {0u, 2u, 4u, 6u})
+        for (std::size_t max_length : {NoLimit, std::size_t(7)})
+          for (Encoding encoding : {Encoding::Utf8, Encoding::Gbk}) {
+            Options options = InContext(bits, encoding, max_length);
+            options.style = style;
+            const std::string input = encoding == Encoding::Gbk ? GbkText::FromUtf8(text) : text;
+            EXPECT_EQ(Convert(input, options), ReferenceContext::Convert(input, options))
+                << "text '" << text.substr(0, 60) << "' style " << int(style) << " options " << bits << " max " << max_length;
+          }
 }
 
 TEST(InContext, GbkAndUtf8ReadTheSame) {

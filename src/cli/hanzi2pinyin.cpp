@@ -35,13 +35,17 @@ constexpr int ReadFlags = O_RDONLY | O_CLOEXEC;
 
 constexpr const char* HelpText =
     "Usage: hanzi2pinyin [OPTION]... [FILE]...\n"
-    "Writes the toneless pinyin of each line of the FILEs to standard output, one output line\n"
+    "Writes the pinyin of each line of the FILEs to standard output, one output line\n"
     "per input line. With no FILE, or when FILE is -, reads standard input. Each line is read\n"
     "in context: its words decide the readings (银行 yin hang, 行走 xing zou).\n"
     "\n"
-    "  --per-character     give each character its one fixed reading, without context\n"
-    "  --gbk               the input is GBK bytes (default: UTF-8)\n"
+    "  --tones marks       write tone marks: ni hao as nǐ hǎo (UTF-8)\n"
+    "  --tones numbers     write tone numbers: ni3 hao3, the neutral tone 5 (le5)\n"
+    "  --zhuyin            write zhuyin (bopomofo): ㄋㄧˇ ㄏㄠˇ (UTF-8)\n"
     "  --initials          write the first letter of each syllable only\n"
+    "  --per-character     give each character its one fixed reading, without context or\n"
+    "                      tones\n"
+    "  --gbk               the input is GBK bytes (default: UTF-8)\n"
     "  --question-marks    write \"?\" for a character without a reading\n"
     "  --keep-symbols      keep punctuation, spaces and other one-byte symbols (full-width\n"
     "                      ones as ASCII)\n"
@@ -58,6 +62,7 @@ constexpr const char* HelpText =
 struct Settings {
   Pinyin::Options options;
   std::vector<std::string> files;
+  std::string style_option;  // the option that chose the style, if one did
 };
 
 struct UsageError {
@@ -70,6 +75,14 @@ std::optional<std::size_t> ParseLength(std::string_view text) {
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
   return value;
+}
+
+// One option chooses how syllables are written.
+void ChooseStyle(Settings& settings, Pinyin::Style style, std::string_view option) {
+  if (!settings.style_option.empty() && settings.options.style != style)
+    throw UsageError{settings.style_option + " and " + std::string(option) + " choose two ways of writing: give one"};
+  settings.options.style = style;
+  settings.style_option = option;
 }
 
 // Settings, or the exit status when the command line asks for no conversion.
@@ -93,7 +106,25 @@ std::variant<Settings, int> ParseCommandLine(int argc, char** argv) {
     } else if (arg == "--gbk") {
       settings.options.encoding = Pinyin::Encoding::Gbk;
     } else if (arg == "--initials") {
-      settings.options.style = Pinyin::Style::Initials;
+      ChooseStyle(settings, Pinyin::Style::Initials, arg);
+    } else if (arg == "--zhuyin") {
+      ChooseStyle(settings, Pinyin::Style::Zhuyin, arg);
+    } else if (arg == "--tones" || arg.starts_with("--tones=")) {
+      std::string_view value;
+      if (arg.starts_with("--tones=")) {
+        value = arg.substr(std::strlen("--tones="));
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      } else {
+        throw UsageError{"--tones needs 'marks' or 'numbers'"};
+      }
+      if (value == "marks") {
+        ChooseStyle(settings, Pinyin::Style::ToneMarks, "--tones marks");
+      } else if (value == "numbers") {
+        ChooseStyle(settings, Pinyin::Style::ToneNumbers, "--tones numbers");
+      } else {
+        throw UsageError{"--tones needs 'marks' or 'numbers', not '" + std::string(value) + "'"};
+      }
     } else if (arg == "--question-marks") {
       settings.options.question_marks = true;
     } else if (arg == "--keep-symbols") {
@@ -115,6 +146,8 @@ std::variant<Settings, int> ParseCommandLine(int argc, char** argv) {
     }
   }
   if (settings.files.empty()) settings.files.emplace_back("-");
+  if (Pinyin::Check(settings.options) == Pinyin::Status::NoTonesInFixedTable)
+    throw UsageError{"--per-character reads the fixed table, which has no tones: " + settings.style_option + " needs the reading in context"};
   return settings;
 }
 

@@ -106,13 +106,15 @@ std::string ConvertWhole(Source& source, TextWriter& writer, std::string_view te
 const char* Version() { return TOLVIA_PINYIN_VERSION; }
 
 Status Check(const Options& options) {
-  if (options.style != Style::Toneless && options.style != Style::Initials) return Status::UnknownStyle;
+  if (options.style > Style::Zhuyin) return Status::UnknownStyle;
   if (options.reading != Reading::InContext && options.reading != Reading::FixedTable) return Status::UnknownReading;
   if (options.encoding != Encoding::Utf8 && options.encoding != Encoding::Gbk) return Status::UnknownEncoding;
   for (const auto byte : options.reserved_bytes)
     if (byte != 0) return Status::ReservedNotZero;
   for (const auto word : options.reserved_words)
     if (word != 0) return Status::ReservedNotZero;
+  if (options.reading == Reading::FixedTable && options.style != Style::Toneless && options.style != Style::Initials)
+    return Status::NoTonesInFixedTable;
   return Status::Ok;
 }
 
@@ -123,6 +125,7 @@ const char* Describe(Status status) {
     case Status::UnknownReading: return "the reading is not one this version of the library knows";
     case Status::UnknownEncoding: return "the encoding is not one this version of the library knows";
     case Status::ReservedNotZero: return "a reserved field of the options is set: the caller expects a later version of the library";
+    case Status::NoTonesInFixedTable: return "the fixed table has no tones: a style with tones needs the reading in context";
   }
   return "unknown status";
 }
@@ -154,6 +157,9 @@ std::string_view SyllableText(Syllable syllable, Style style) {
   switch (style) {
     case Style::Toneless: return Syllables::TextsOf<Style::Toneless>[syllable].view();
     case Style::Initials: return Syllables::TextsOf<Style::Initials>[syllable].view();
+    case Style::ToneMarks: return Syllables::TextsOf<Style::ToneMarks>[syllable].view();
+    case Style::ToneNumbers: return Syllables::TextsOf<Style::ToneNumbers>[syllable].view();
+    case Style::Zhuyin: return Syllables::TextsOf<Style::Zhuyin>[syllable].view();
   }
   return {};
 }

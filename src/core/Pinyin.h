@@ -26,10 +26,14 @@ namespace TolviaPinyin {
 // the program was compiled against.
 TOLVIA_PINYIN_API const char* Version();
 
-// How syllables are written.
+// How syllables are written. The toneless styles are ASCII; the others need the reading in
+// context, since the fixed table has no tones.
 enum class Style : std::uint8_t {
-  Toneless,  // han zi: lower-case ASCII, u-umlaut as v (lv, nv), each syllable followed by a space
-  Initials,  // h z: the first letter of each syllable
+  Toneless,     // han zi: lower-case ASCII, u-umlaut as v (lv, nv)
+  Initials,     // h z: the first letter of each syllable
+  ToneMarks,    // hàn zì, lǜ: Unicode NFC; the neutral tone unmarked (le)
+  ToneNumbers,  // han4 zi4, lv4: ASCII, u-umlaut as v, the neutral tone 5 (le5)
+  Zhuyin,       // ㄏㄢˋ ㄗˋ: the first tone unmarked, the neutral tone ˙ in front (˙ㄌㄜ)
 };
 
 // How each character's syllable is chosen.
@@ -64,6 +68,7 @@ enum class Status : std::uint8_t {
   UnknownReading,
   UnknownEncoding,
   ReservedNotZero,  // a reserved byte is set: the caller was built for a later version
+  NoTonesInFixedTable,  // a style with tones and Reading::FixedTable
 };
 
 // Whether the options are ones this version knows. Convert, Read, Stream and TokenReader give an
@@ -74,8 +79,11 @@ TOLVIA_PINYIN_API const char* Describe(Status status);
 
 // Converts a whole text: each Chinese character gives its syllable in the chosen style and one
 // space; ASCII letters and digits pass through as they stand; symbols are kept or dropped; the
-// result is cut to max_length bytes, then bytes <= 0x20 are trimmed from both ends. With
-// Reading::FixedTable and GBK text this is exactly HanziToPinyin (IMCode.h). Never throws.
+// result is cut to max_length bytes, then bytes <= 0x20 are trimmed from both ends. Read in
+// context, a run of letters or digits next to a syllable is set apart from it by a space
+// (iPhone da, 2024 nian). With Reading::FixedTable and GBK text this is exactly HanziToPinyin
+// (IMCode.h). A style with tones writes UTF-8 (GBK text: its kept symbols are turned into UTF-8
+// too). Never throws.
 TOLVIA_PINYIN_API std::string Convert(std::string_view text, const Options& options = {});
 
 // ---------------------------------------------------------------------------------------------
@@ -85,7 +93,8 @@ TOLVIA_PINYIN_API std::string Convert(std::string_view text, const Options& opti
 using Syllable = std::uint16_t;
 inline constexpr Syllable NoSyllable = 0;
 
-// The syllable as a style writes it, without the space: "zhong", "z"; "" for NoSyllable.
+// The syllable as a style writes it, without the space: "zhong", "z", "zhōng", "zhong1", "ㄓㄨㄥ";
+// "" for NoSyllable.
 TOLVIA_PINYIN_API std::string_view SyllableText(Syllable syllable, Style style = Style::Toneless);
 // Its tone: 1 to 4, 5 for the neutral tone, 0 where it is not known (the fixed table has none).
 TOLVIA_PINYIN_API unsigned SyllableTone(Syllable syllable);

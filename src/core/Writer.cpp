@@ -10,34 +10,67 @@ namespace TolviaPinyin::Internal {
 namespace {
 
 using IMCode::Pieces::Piece;
-using PieceTable = std::array<Piece, Syllables::Count>;
 
-template <Style style>
-constexpr PieceTable MakePieces(bool question_marks) {
-  PieceTable table{};
-  for (unsigned s = 0; s < Syllables::Count; ++s)
-    table[s] = IMCode::Pieces::PieceOf(Syllables::TextsOf<style>[s], question_marks);
+template <class PieceType, Style style>
+constexpr std::array<PieceType, Syllables::Count> MakePieces(bool question_marks) {
+  std::array<PieceType, Syllables::Count> table{};
+  for (unsigned s = 0; s < Syllables::Count; ++s) {
+    const Syllables::Text& text = Syllables::TextsOf<style>[s];
+    PieceType piece{};
+    if (text.length == 0) {
+      piece = question_marks ? PieceType{{'?', ' '}, 2} : PieceType{{' '}, 1};
+    } else {
+      if (std::size_t(text.length) + 1 > sizeof piece.Text) throw "a syllable's text does not fit its piece";
+      for (unsigned i = 0; i < text.length; ++i) piece.Text[i] = text.bytes[i];
+      piece.Text[text.length] = ' ';
+      piece.Length = static_cast<unsigned char>(text.length + 1);
+    }
+    table[s] = piece;
+  }
   return table;
 }
 
-constexpr PieceTable TonelessPieces[2] = {MakePieces<Style::Toneless>(false), MakePieces<Style::Toneless>(true)};
-constexpr PieceTable InitialPieces[2] = {MakePieces<Style::Initials>(false), MakePieces<Style::Initials>(true)};
+using NarrowTable = std::array<Piece, Syllables::Count>;
+using WideTable = std::array<WidePiece, Syllables::Count>;
+constexpr NarrowTable TonelessPieces[2] = {MakePieces<Piece, Style::Toneless>(false), MakePieces<Piece, Style::Toneless>(true)};
+constexpr NarrowTable InitialPieces[2] = {MakePieces<Piece, Style::Initials>(false), MakePieces<Piece, Style::Initials>(true)};
+constexpr WideTable ToneMarkPieces[2] = {MakePieces<WidePiece, Style::ToneMarks>(false),
+                                         MakePieces<WidePiece, Style::ToneMarks>(true)};
+constexpr WideTable ToneNumberPieces[2] = {MakePieces<WidePiece, Style::ToneNumbers>(false),
+                                           MakePieces<WidePiece, Style::ToneNumbers>(true)};
+constexpr WideTable ZhuyinPieces[2] = {MakePieces<WidePiece, Style::Zhuyin>(false), MakePieces<WidePiece, Style::Zhuyin>(true)};
+
+bool IsToneless(Style style) { return style == Style::Toneless || style == Style::Initials; }
 
 IMCode::PinyinOptions OptionBits(const Options& options) {
-  return (options.style == Style::Toneless ? IMCode::poFullSyllable : 0) | (options.question_marks ? IMCode::poQuestionMark : 0) |
+  return (options.style != Style::Initials ? IMCode::poFullSyllable : 0) | (options.question_marks ? IMCode::poQuestionMark : 0) |
          (options.keep_symbols ? IMCode::poKeepSymbols : 0);
 }
 
 }  // namespace
 
-const Piece* SyllablePieces(Style style, bool question_marks) {
+const Piece* NarrowPieces(Style style, bool question_marks) {
+  if (!IsToneless(style)) return nullptr;
   return (style == Style::Initials ? InitialPieces : TonelessPieces)[question_marks ? 1 : 0].data();
 }
 
+const WidePiece* WidePieces(Style style, bool question_marks) {
+  const unsigned q = question_marks ? 1 : 0;
+  switch (style) {
+    case Style::ToneMarks: return ToneMarkPieces[q].data();
+    case Style::ToneNumbers: return ToneNumberPieces[q].data();
+    case Style::Zhuyin: return ZhuyinPieces[q].data();
+    default: return nullptr;
+  }
+}
+
 TextWriter::TextWriter(const Options& options)
-    : syllables_(SyllablePieces(options.style, options.question_marks)),
+    : narrow_(NarrowPieces(options.style, options.question_marks)),
+      wide_(WidePieces(options.style, options.question_marks)),
       pieces_(IMCode::Pieces::PiecesFor(OptionBits(options))),
-      utf8_(options.encoding == Encoding::Utf8),
+      question_marks_(options.question_marks),
+      space_letters_(options.reading == Reading::InContext),
+      utf8_(options.encoding == Encoding::Utf8 || !IsToneless(options.style)),
       max_length_(options.max_length) {}
 
 char* TextWriter::PutOther(const Token& token, char* out) const {
@@ -45,13 +78,15 @@ char* TextWriter::PutOther(const Token& token, char* out) const {
     // A byte that is no UTF-8 stands for the symbol "?"; a character that GBK cannot hold, or the
     // GBK pair FFFF, is one without a reading.
     const bool stray_byte = token.kind == TokenKind::NotText && token.length == 1;
-    return Put(out, stray_byte ? pieces_.singles[static_cast<unsigned char>('?')] : syllables_[NoSyllable]);
+    if (stray_byte) return Put(out, pieces_.singles[static_cast<unsigned char>('?')]);
+    return narrow_ ? Put(out, narrow_[NoSyllable]) : Put(out, wide_[NoSyllable]);
   }
   if (token.gbk < 0x100) {
     const Piece& piece = pieces_.singles[token.gbk];
-    // A kept symbol comes back in the text's encoding.
-    if (utf8_ && token.gbk >= 0x80 && piece.Length != 0) return out + Utf8Decode::Encode(token.character, out);
-    return Put(out, piece);
+    if (token.gbk < 0x80 || piece.Length == 0 || !utf8_) return Put(out, piece);
+    // A kept symbol comes back as the character it was; a byte of GBK that is none, as "?".
+    if (token.character == NoCharacter) return Put(out, pieces_.singles[static_cast<unsigned char>('?')]);
+    return out + Utf8Decode::Encode(token.character, out);
   }
   return Put(out, pieces_.pairs.Of(token.gbk >> 8, token.gbk & 0xFF));
 }

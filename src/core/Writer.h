@@ -18,42 +18,33 @@
 
 namespace TolviaPinyin::Internal {
 
+// A syllable of a style with tones, with its space: at most 12 bytes, stored as 16.
+struct WidePiece {
+  char Text[15];
+  unsigned char Length;
+};
+
 // The pieces of every syllable number in a style with its space, slot 0 the piece of a
-// character without a reading.
-const IMCode::Pieces::Piece* SyllablePieces(Style style, bool question_marks);
+// character without a reading: the toneless styles as narrow pieces, the others as wide ones.
+const IMCode::Pieces::Piece* NarrowPieces(Style style, bool question_marks);
+const WidePiece* WidePieces(Style style, bool question_marks);
 
 class TextWriter {
  public:
   explicit TextWriter(const Options& options);
 
   void Take(const Token* tokens, std::size_t count, const unsigned char* bytes, std::uint64_t bytes_base) {
-    const IMCode::Pieces::Piece* const syllables = syllables_;
-    char* out = scratch_ + used_;
-    for (std::size_t k = 0; k < count; ++k) {
-      const Token& token = tokens[k];
-      if (out > scratch_ + (ScratchBytes - MaxPiece)) {
-        used_ = static_cast<std::size_t>(out - scratch_);
-        Flush();
-        out = scratch_;
-      }
-      if (token.kind == TokenKind::Hanzi) {
-        out = Put(out, syllables[token.syllable]);
-      } else if (token.kind == TokenKind::Letters) {
-        const char* letters = reinterpret_cast<const char*>(bytes + (token.offset - bytes_base));
-        if (token.length <= static_cast<std::size_t>(scratch_ + ScratchBytes - out)) {
-          std::memcpy(out, letters, token.length);
-          out += token.length;
-        } else {
-          used_ = static_cast<std::size_t>(out - scratch_);
-          Flush();
-          Emit(std::string_view(letters, token.length));
-          out = scratch_;
-        }
+    if (wide_) {
+      if (space_letters_) {
+        TakeAll<true>(wide_, tokens, count, bytes, bytes_base);
       } else {
-        out = PutOther(token, out);
+        TakeAll<false>(wide_, tokens, count, bytes, bytes_base);
       }
+    } else if (space_letters_) {
+      TakeAll<true>(narrow_, tokens, count, bytes, bytes_base);
+    } else {
+      TakeAll<false>(narrow_, tokens, count, bytes, bytes_base);
     }
-    used_ = static_cast<std::size_t>(out - scratch_);
   }
 
   bool Full() const { return emitted_ >= max_length_; }
@@ -77,9 +68,49 @@ class TextWriter {
 
  private:
   static constexpr std::size_t ScratchBytes = 16 * 1024;
-  static constexpr std::size_t MaxPiece = sizeof(IMCode::Pieces::Piece) + 8;
+  static constexpr std::size_t MaxPiece = sizeof(WidePiece) + 8;
 
-  static char* Put(char* out, const IMCode::Pieces::Piece& piece) {
+  // SpaceLetters: read in context, a syllable written right after a letter or digit is set
+  // apart from it by a space (a syllable's own space already follows it).
+  template <bool SpaceLetters, class Piece>
+  void TakeAll(const Piece* syllables, const Token* tokens, std::size_t count, const unsigned char* bytes,
+               std::uint64_t bytes_base) {
+    char* out = scratch_ + used_;
+    bool after_letters = after_letters_;
+    for (std::size_t k = 0; k < count; ++k) {
+      const Token& token = tokens[k];
+      if (out > scratch_ + (ScratchBytes - MaxPiece)) {
+        used_ = static_cast<std::size_t>(out - scratch_);
+        Flush();
+        out = scratch_;
+      }
+      if (token.kind == TokenKind::Hanzi) {
+        if (SpaceLetters && after_letters && (token.syllable != NoSyllable || question_marks_)) *out++ = ' ';
+        out = Put(out, syllables[token.syllable]);
+      } else if (token.kind == TokenKind::Letters) {
+        const char* letters = reinterpret_cast<const char*>(bytes + (token.offset - bytes_base));
+        if (token.length <= static_cast<std::size_t>(scratch_ + ScratchBytes - out)) {
+          std::memcpy(out, letters, token.length);
+          out += token.length;
+        } else {
+          used_ = static_cast<std::size_t>(out - scratch_);
+          Flush();
+          Emit(std::string_view(letters, token.length));
+          out = scratch_;
+        }
+      } else {
+        char* const before = out;
+        out = PutOther(token, out);
+        if (out == before) continue;  // a dropped symbol: what was written before still ends the text
+      }
+      after_letters = token.kind == TokenKind::Letters;
+    }
+    after_letters_ = after_letters;
+    used_ = static_cast<std::size_t>(out - scratch_);
+  }
+
+  template <class Piece>
+  static char* Put(char* out, const Piece& piece) {
     std::memcpy(out, &piece, sizeof piece);
     return out + piece.Length;
   }
@@ -87,9 +118,13 @@ class TextWriter {
   char* PutOther(const Token& token, char* out) const;
   void Emit(std::string_view untrimmed);
 
-  const IMCode::Pieces::Piece* syllables_;
+  const IMCode::Pieces::Piece* narrow_ = nullptr;
+  const WidePiece* wide_ = nullptr;
   IMCode::Pieces::PieceSet pieces_;
-  bool utf8_;
+  bool question_marks_;
+  bool space_letters_;
+  bool utf8_;                // the result is UTF-8: a cut never splits a character
+  bool after_letters_ = false;
   std::size_t max_length_;
   std::size_t used_ = 0;
   std::size_t emitted_ = 0;  // bytes of the whole result before trimming

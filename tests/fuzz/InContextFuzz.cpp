@@ -1,6 +1,7 @@
-// Fuzz target for the reading in context and the tokens: Convert on UTF-8 and GBK, Stream fed in
-// pieces, Read and TokenReader. The first byte chooses the encoding and the options, the second
-// the length limit, the third the size of the pieces; the rest is the text.
+// Fuzz target for the reading in context and the tokens: Convert on UTF-8 and GBK in every
+// style, Stream fed in pieces, Read and TokenReader. The first byte chooses the encoding, the
+// switches and the style, the second the length limit, the third the size of the pieces; the
+// rest is the text.
 //
 // Each result is compared with the plain reading in ReferenceContext.cpp (iconv one character
 // at a time, the trie walked child by child, the route found the long way); the tokens must
@@ -82,16 +83,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = input.Rest();
   const bool gbk = choice & 1;
   const std::size_t max_length = limit == 255 ? NoLimit : limit * 4 / 3;
-  const Options options = ReferenceContext::OptionsOf(choice >> 1, Reading::InContext, gbk ? Encoding::Gbk : Encoding::Utf8, max_length);
+  Options options = ReferenceContext::OptionsOf(choice >> 1, Reading::InContext, gbk ? Encoding::Gbk : Encoding::Utf8, max_length);
+  // Bits 4 to 6: a style with tones in place of the toneless ones, in three of eight inputs.
+  if (const unsigned style = (choice >> 4) % 8; style >= 2 && style <= 4) options.style = static_cast<Style>(style);
 
   const std::string result = Convert(text, options);
   Require(result == ReferenceContext::Convert(text, options), "the reading in context is the plain reading of the same dictionary",
           text);
   Require(result.size() <= max_length, "the result keeps to the length limit", text);
-  if (!options.keep_symbols)
+  const bool tones = options.style != Style::Toneless && options.style != Style::Initials;
+  if (!options.keep_symbols && options.style != Style::ToneMarks && options.style != Style::Zhuyin)
     Require(std::all_of(result.begin(), result.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }),
             "without keep_symbols the result is ASCII", text);
-  if (!gbk) Require(ReferenceGbk::IsValidUtf8(result), "the result of UTF-8 is valid UTF-8", text);
+  if (!gbk || tones) Require(ReferenceGbk::IsValidUtf8(result), "the result is valid UTF-8", text);
 
   Stream stream(options);
   for (std::size_t at = 0; at < text.size(); at += piece) stream.Feed(text.substr(at, piece));
@@ -101,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckTokens(text, options, piece);
   Options per_character = options;
   per_character.reading = Reading::FixedTable;
+  per_character.style = Style::Toneless;
   CheckTokens(text, per_character, piece);
   return 0;
 }

@@ -16,11 +16,20 @@ using namespace IMCode;
 
 constexpr char32_t NotUtf8 = 0xFFFFFFFF;
 
-// One character of the text: Chinese with a reading (number != 0), or its GBK unit.
+// One character of the text: Chinese with a reading (number != 0), or its GBK unit; and whether
+// it is an ideograph.
 struct Unit {
   std::uint16_t number = 0;
   std::string gbk;
+  bool ideograph = false;
 };
+
+bool IsIdeograph(char32_t cp) {
+  return cp == 0x3007 || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+         (cp >= 0x20000 && cp <= 0x323FF);
+}
+
+bool IsLetter(char32_t cp) { return (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z'); }
 
 
 std::vector<char32_t> Decode(std::string_view utf8) {
@@ -53,7 +62,7 @@ std::vector<Unit> UnitsOfUtf8(std::string_view utf8, bool in_context) {
   std::vector<Unit> units;
   for (char32_t cp : Decode(utf8)) {
     const std::uint16_t number = in_context && cp != NotUtf8 ? Context::CharNumber(cp) : 0;
-    units.push_back(number ? Unit{number, {}} : Unit{0, GbkUnitOf(cp)});
+    units.push_back(Unit{number, number ? std::string() : GbkUnitOf(cp), cp != NotUtf8 && IsIdeograph(cp)});
   }
   return units;
 }
@@ -66,11 +75,15 @@ std::vector<Unit> UnitsOfGbk(std::string_view gbk, bool in_context) {
     const std::string unit(gbk.substr(i, pair ? 2 : 1));
     i += unit.size();
     std::uint16_t number = 0;
-    if (pair && in_context) {
+    bool ideograph = false;
+    if (pair) {
       const std::vector<char32_t> read = Decode(GbkText::ToUtf8(unit));
-      if (read.size() == 1 && read[0] != U'?' && read[0] != NotUtf8) number = Context::CharNumber(read[0]);
+      if (read.size() == 1 && read[0] != U'?' && read[0] != NotUtf8) {
+        if (in_context) number = Context::CharNumber(read[0]);
+        ideograph = IsIdeograph(read[0]);
+      }
     }
-    units.push_back(number ? Unit{number, {}} : Unit{0, unit});
+    units.push_back(Unit{number, number ? std::string() : unit, ideograph});
   }
   return units;
 }
@@ -133,13 +146,22 @@ std::string RunPieces(const std::vector<std::uint16_t>& run, TolviaPinyin::Style
   return pieces;
 }
 
+bool HasTones(TolviaPinyin::Style style) {
+  return style != TolviaPinyin::Style::Toneless && style != TolviaPinyin::Style::Initials;
+}
+
 std::string Uncut(const std::vector<Unit>& units, const TolviaPinyin::Options& options) {
-  const PinyinOptions bits = (options.style == TolviaPinyin::Style::Toneless ? poFullSyllable : 0) |
+  const PinyinOptions bits = (options.style != TolviaPinyin::Style::Initials ? poFullSyllable : 0) |
                              (options.question_marks ? poQuestionMark : 0) | (options.keep_symbols ? poKeepSymbols : 0);
-  const bool utf8 = options.encoding == TolviaPinyin::Encoding::Utf8;
+  const bool utf8 = options.encoding == TolviaPinyin::Encoding::Utf8 || HasTones(options.style);
+  const bool in_context = options.reading == TolviaPinyin::Reading::InContext;
   std::string uncut;
   std::vector<std::uint16_t> run;
   for (const Unit& unit : units) {
+    // Read in context, a syllable written right after a letter or digit is set apart from it.
+    if (in_context && run.empty() && (unit.number || (unit.ideograph && options.question_marks)) && !uncut.empty() &&
+        IsLetter(static_cast<unsigned char>(uncut.back())))
+      uncut += ' ';
     if (unit.number) {
       run.push_back(unit.number);
       continue;
@@ -188,9 +210,10 @@ TolviaPinyin::Options OptionsOf(unsigned bits, TolviaPinyin::Reading reading, To
 }
 
 std::string Convert(std::string_view text, const TolviaPinyin::Options& options) {
-  const bool utf8 = options.encoding == TolviaPinyin::Encoding::Utf8;
+  const bool utf8_text = options.encoding == TolviaPinyin::Encoding::Utf8;
+  const bool utf8 = utf8_text || HasTones(options.style);  // of the result
   const bool in_context = options.reading == TolviaPinyin::Reading::InContext;
-  std::string result = Uncut(utf8 ? UnitsOfUtf8(text, in_context) : UnitsOfGbk(text, in_context), options);
+  std::string result = Uncut(utf8_text ? UnitsOfUtf8(text, in_context) : UnitsOfGbk(text, in_context), options);
   if (result.size() > options.max_length) {
     std::size_t cut = options.max_length;
     while (utf8 && cut > 0 && (static_cast<unsigned char>(result[cut]) & 0xC0) == 0x80) --cut;
