@@ -151,8 +151,11 @@ TEST(Options, CheckSaysWhatIsWrongAndNothingIsConverted) {
       {with([](Options& o) { o.style = static_cast<Style>(200); }), Status::UnknownStyle},
       {with([](Options& o) { o.reading = static_cast<Reading>(7); }), Status::UnknownReading},
       {with([](Options& o) { o.encoding = static_cast<Encoding>(2); }), Status::UnknownEncoding},
-      {with([](Options& o) { o.reserved_bytes[2] = 1; }), Status::ReservedNotZero},
+      {with([](Options& o) { o.reserved_words[0] = 1; }), Status::ReservedNotZero},
       {with([](Options& o) { o.reserved_words[3] = 1; }), Status::ReservedNotZero},
+      {with([](Options& o) { o.reading = Reading::FixedTable, o.style = Style::Zhuyin; }), Status::NoTonesInFixedTable},
+      {with([](Options& o) { o.reading = Reading::FixedTable, o.every_reading = true; }), Status::FixedTableHasOneReading},
+      {with([](Options& o) { o.reading = Reading::FixedTable, o.names = true; }), Status::FixedTableHasOneReading},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Check(c.options), c.status);

@@ -216,6 +216,10 @@ TEST_F(Hanzi2Pinyin, WritesTonesAndZhuyin) {
       {{"--tones", "marks", "--max-length", "3"}, "你\n", "nǐ\n"},
       {{"--tones", "marks", "--max-length", "2"}, "你\n", "n\n"},  // never half a character
       {{"--gbk", "--tones", "marks"}, GbkText::FromUtf8("你好\n"), "nǐ hǎo\n"},
+      {{"--sandhi", "--tones", "marks"}, "你好\n一个\n", "ní hǎo\nyí gè\n"},
+      {{"--all-readings"}, "行\n", "xing/hang/heng\n"},
+      {{"--names"}, "欧阳修\n单田芳\n\n，\n尉迟\n", "Ouyang Xiu\nShan Tianfang\n\n\nYuchi\n"},
+      {{"--names", "--tones", "marks"}, "欧阳修\n", "Ōuyáng Xiū\n"},
   };
   for (const FilterCase& c : cases) {
     const Outcome outcome = Run(c.args, c.input);
@@ -262,7 +266,8 @@ TEST_F(Hanzi2Pinyin, UsageErrorsGiveOneLineAndStatusTwo) {
       {"--bogus"}, {"-x"}, {"--max-length"}, {"--max-length", "abc"}, {"--max-length", "-3"},
       {"--max-length=", "x"}, {"--max-length", "99999999999999999999999"}, {"--max-length", "5k"},
       {"--tones"}, {"--tones", "pretty"}, {"--per-character", "--tones", "marks"}, {"--zhuyin", "--per-character"},
-      {"--initials", "--zhuyin"}, {"--tones", "marks", "--tones", "numbers"}};
+      {"--initials", "--zhuyin"}, {"--tones", "marks", "--tones", "numbers"}, {"--names", "--per-character"},
+      {"--all-readings", "--per-character"}, {"--names", "--all-readings"}};
   for (const auto& args : usages) {
     const Outcome outcome = Run(args, "中\n");
     EXPECT_EQ(outcome.status, 2) << args[0];
@@ -276,8 +281,8 @@ TEST_F(Hanzi2Pinyin, UsageErrorsGiveOneLineAndStatusTwo) {
 TEST_F(Hanzi2Pinyin, HelpAndVersion) {
   const Outcome help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--per-character", "--gbk", "--tones", "--zhuyin", "--initials", "--question-marks", "--keep-symbols",
-                             "--max-length"})
+  for (const char* option : {"--per-character", "--gbk", "--tones", "--zhuyin", "--initials", "--sandhi", "--all-readings",
+                             "--names", "--question-marks", "--keep-symbols", "--max-length"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const Outcome version = Run({"--version"});
   EXPECT_EQ(version.status, 0);

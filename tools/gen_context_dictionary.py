@@ -2,7 +2,7 @@
 """Generates src/core/ContextDictionary.cpp: the words, readings and frequencies that reading in
 context chooses from, and the reading of every Chinese character on its own.
 
-Sources (read here only; the build needs none of them):
+Sources (read here only; the build needs none of them), and the surnames of tools/surnames.py:
   @pinyin-pro/data  json/complete.json: 348,838 words and characters, each with its toneful
                     reading and a frequency (npm, ISC licence; scripts/setup installs it into
                     tools/data/node_modules with tools/data/package-lock.json)
@@ -32,6 +32,7 @@ from pathlib import Path
 
 import gen_gbk_index as gen
 import gen_syllables
+import surnames
 
 ROOT = Path(__file__).resolve().parent.parent
 DEFAULT_DATA = ROOT / "tools" / "data" / "node_modules" / "@pinyin-pro" / "data"
@@ -118,6 +119,42 @@ def single_readings(entries, gopinyin, unihan):
     return readings
 
 
+def every_reading(chars, readings, gopinyin, unihan):
+    """{code point: [toneful readings, most common first]} for each character: kHanyuPinlu's
+    readings by their count in its corpus, then the character's reading on its own, then
+    go-pinyin's in its order, then Unihan's in the field order of tools/gen_gbk_index.py; each
+    reading once."""
+    result = {}
+    for cp in chars:
+        fields = unihan.get(cp, {})
+        ordered = list(fields.get("kHanyuPinlu", ())) + [readings[cp]] + gopinyin.get(cp, [])
+        ordered += [r for field in gen.FIELDS if field != "kHanyuPinlu" for r in fields.get(field, ())]
+        seen, kept = set(), []
+        for reading in ordered:
+            key = gen_syllables.parse(reading)
+            if key not in seen:
+                seen.add(key)
+                kept.append(reading)
+        result[cp] = kept
+    return result
+
+
+def surname_table(readings):
+    """[(characters, toneful readings)] of every surname of tools/surnames.py, each character read
+    on its own unless the surname has a reading of its own."""
+    own = {}
+    for surname, reading, _ in surnames.READINGS:
+        if len(reading.split()) != len(surname):
+            raise ValueError(f"surname {surname!r}: {reading!r} is not one syllable per character")
+        own[surname] = reading.split()
+    table = []
+    for surname in sorted(set(surnames.SINGLE) | set(surnames.COMPOUND)):
+        if any(ord(c) not in readings for c in surname):
+            raise ValueError(f"surname {surname!r} has a character without a reading")
+        table.append((surname, own.get(surname, [readings[ord(c)] for c in surname])))
+    return table
+
+
 def apply_corrections(entries, readings):
     for entry, reading, _ in CORRECTIONS:
         if entry not in entries and len(entry) > 1:
@@ -135,7 +172,7 @@ def cost(frequency, total):
     return min(MAX_COST, max(0, round(-math.log(frequency / total) * COST_SCALE)))
 
 
-def build(entries, readings, syllable_list):
+def build(entries, readings, all_readings, syllable_list):
     """The tables, as plain lists."""
     syllable_of = syllable_list.of
     chars = sorted(readings)
@@ -160,6 +197,14 @@ def build(entries, readings, syllable_list):
                                                          max(1, cost(frequency, total)))
     tables = dict(chars=chars, char_reading=char_reading, char_cost=char_cost,
                   words=len(words), plain_dropped=plain_dropped)
+    tables["surnames"] = sorted(([index_of[ord(c)] for c in name] + [0] * (2 - len(name)),
+                                 [syllable_of(r) for r in read] + [0] * (2 - len(name)))
+                                for name, read in surname_table(readings))
+    readings_start, reading_list = [0, 0], []
+    for cp in chars:
+        reading_list.extend(syllable_of(r) for r in all_readings[cp])
+        readings_start.append(len(reading_list))
+    tables.update(readings_start=readings_start, reading_list=reading_list)
     tables.update(build_trie(words, len(chars)))
     tables.update(build_char_blocks(index_of))
     return tables
@@ -283,6 +328,12 @@ def render(tables, notes):
     out += ["    " + "".join(rows[i:i + 8]) for i in range(0, len(rows), 8)]
     out += ["};", ""]
     array("std::uint16_t", "WordReading", tables["reading"])
+    out.append(f"const Surname Surnames[{len(tables['surnames'])}] = {{")
+    rows = [f"{{{{{a},{b}}},{{{c},{d}}}}}," for (a, b), (c, d) in tables["surnames"]]
+    out += ["    " + "".join(rows[i:i + 8]) for i in range(0, len(rows), 8)]
+    out += ["};", f"const std::uint32_t SurnameCount = {len(tables['surnames'])};", ""]
+    array("std::uint32_t", "ReadingsStart", tables["readings_start"], 16)
+    array("std::uint16_t", "EveryReading", tables["reading_list"])
     out += ["}  // namespace IMCode::Context", ""]
     return "\n".join(out)
 
@@ -307,9 +358,11 @@ def generate(data=DEFAULT_DATA, gopinyin_path=gen.DEFAULT_GOPINYIN, unihan_path=
             raise MissingData(f"no {path} (Debian package {package})")
     entries, data_version = load_data(data)
     unihan = gen.load_unihan(unihan_path)
-    readings = single_readings(entries, gen_syllables.load_gopinyin(gopinyin_path), unihan)
+    gopinyin = gen_syllables.load_gopinyin(gopinyin_path)
+    readings = single_readings(entries, gopinyin, unihan)
     apply_corrections(entries, readings)
-    tables = build(entries, readings, gen_syllables.load(data, gopinyin_path, unihan_path))
+    all_readings = every_reading(sorted(readings), readings, gopinyin, unihan)
+    tables = build(entries, readings, all_readings, gen_syllables.load(data, gopinyin_path, unihan_path))
     notes = NOTICES.format(
         data_version=data_version, gopinyin_version=gen.gopinyin_version(gopinyin_path),
         unihan_version=gen.unihan_version(unihan_path),

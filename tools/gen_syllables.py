@@ -4,10 +4,11 @@ reading of the library chooses from and every output style writes.
 
 A syllable is a toneless spelling (lower-case ASCII, u-umlaut as v: lv, nv; lue, nue) and a tone:
 1 to 4, 5 for the neutral tone, 0 where the tone is not known. Its number is its place in the
-list, counted from 1; 0 stands for "no reading". The list holds every toneful reading of the
-sources below, and the toneless syllables of the fixed table (src/core/IMCodeTables.h) with tone 0,
-since that table has no tones. FixedTableSyllable maps each of the fixed table's syllable numbers
-to the list.
+list, counted from 1; 0 stands for "no reading". The list holds every spelling that a reading of
+the sources below has, each with all five tones (the changes of tone in reading aloud may give a
+syllable a tone that no source lists), and the toneless syllables of the fixed table
+(src/core/IMCodeTables.h) with tone 0, since that table has no tones. FixedTableSyllable maps each
+of the fixed table's syllable numbers to the list.
 
 Sources (read here only; the build needs none of them):
   @pinyin-pro/data  json/complete.json (npm, ISC licence; scripts/setup installs it)
@@ -111,13 +112,18 @@ class SyllableList:
         self.fixed_spelling = {n: FIXED_UNUSED_SPELLING.get(w, w) for n, w in fixed.items()}
         untoned = {(w, 0) for w in self.fixed_spelling.values() if w}
         self.spellings = sorted({w for w, _ in toneful} | {w for w, _ in untoned})
-        self.entries = sorted(toneful | untoned)
+        every_tone = {(w, tone) for w, _ in toneful for tone in range(1, NEUTRAL + 1)}
+        self.entries = sorted(every_tone | untoned)
         self.number = {entry: i + 1 for i, entry in enumerate(self.entries)}
         self.spelling_index = {w: i for i, w in enumerate(self.spellings)}
 
     def of(self, reading):
         """The number of a toneful reading as the sources write it ('zhōng', 'de')."""
         return self.number[parse(reading)]
+
+    def first_toned(self):
+        """The number of each spelling's first tone; its other tones follow it in order."""
+        return [self.number[(w, 1)] for w in self.spellings]
 
     def fixed_table(self):
         """Number in the list of each fixed-table number 0..405 (0: no reading)."""
@@ -162,6 +168,14 @@ def render(syllables, data_version, gopinyin_version, unihan_version):
     ]
     cells = [f"{{{syllables.spelling_index[w]}, {t}}}," for w, t in syllables.entries]
     out += ["    " + " ".join(cells[i:i + 10]) for i in range(0, len(cells), 10)]
+    out += [
+        "};",
+        "",
+        "// By spelling: the number of its first tone; tones 1 to 5 are numbered one after the other.",
+        "inline constexpr std::uint16_t FirstToned[SpellingCount] = {",
+    ]
+    first = [f"{n}," for n in syllables.first_toned()]
+    out += ["    " + " ".join(first[i:i + 16]) for i in range(0, len(first), 16)]
     out += [
         "};",
         "",

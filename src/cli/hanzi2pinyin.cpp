@@ -43,6 +43,12 @@ constexpr const char* HelpText =
     "  --tones numbers     write tone numbers: ni3 hao3, the neutral tone 5 (le5)\n"
     "  --zhuyin            write zhuyin (bopomofo): ㄋㄧˇ ㄏㄠˇ (UTF-8)\n"
     "  --initials          write the first letter of each syllable only\n"
+    "  --sandhi            change the tones as reading aloud does: yi ge as yí gè, ni hao\n"
+    "                      as ní hǎo (default: each character its own tone)\n"
+    "  --all-readings      write every reading of each character, most common first,\n"
+    "                      joined by \"/\": 行 as xing/hang/heng\n"
+    "  --names             each line is a person's name: the surname reads as a surname\n"
+    "                      (单 Shan, 尉迟 Yuchi); written Ouyang Xiu\n"
     "  --per-character     give each character its one fixed reading, without context or\n"
     "                      tones\n"
     "  --gbk               the input is GBK bytes (default: UTF-8)\n"
@@ -125,6 +131,12 @@ std::variant<Settings, int> ParseCommandLine(int argc, char** argv) {
       } else {
         throw UsageError{"--tones needs 'marks' or 'numbers', not '" + std::string(value) + "'"};
       }
+    } else if (arg == "--sandhi") {
+      settings.options.sandhi = true;
+    } else if (arg == "--all-readings") {
+      settings.options.every_reading = true;
+    } else if (arg == "--names") {
+      settings.options.names = true;
     } else if (arg == "--question-marks") {
       settings.options.question_marks = true;
     } else if (arg == "--keep-symbols") {
@@ -146,8 +158,18 @@ std::variant<Settings, int> ParseCommandLine(int argc, char** argv) {
     }
   }
   if (settings.files.empty()) settings.files.emplace_back("-");
-  if (Pinyin::Check(settings.options) == Pinyin::Status::NoTonesInFixedTable)
-    throw UsageError{"--per-character reads the fixed table, which has no tones: " + settings.style_option + " needs the reading in context"};
+  switch (Pinyin::Check(settings.options)) {
+    case Pinyin::Status::NoTonesInFixedTable:
+      throw UsageError{"--per-character reads the fixed table, which has no tones: " + settings.style_option +
+                       " needs the reading in context"};
+    case Pinyin::Status::FixedTableHasOneReading:
+      throw UsageError{std::string("--per-character reads the fixed table, with one reading per character: ") +
+                       (settings.options.names ? "--names" : "--all-readings") + " needs the reading in context"};
+    case Pinyin::Status::NamesWithEveryReading:
+      throw UsageError{"--names and --all-readings: a name is written with one reading per character"};
+    default:
+      break;
+  }
   return settings;
 }
 

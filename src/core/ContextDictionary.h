@@ -59,4 +59,18 @@ struct TrieNode {
 extern const TrieNode Nodes[];
 extern const std::uint16_t WordReading[];
 
+// Surnames, for reading personal names: one or two characters (Chars[1] 0 for one) and their
+// readings as surnames, sorted by Chars.
+struct Surname {
+  std::uint16_t Chars[2];
+  std::uint16_t Readings[2];
+};
+extern const Surname Surnames[];
+extern const std::uint32_t SurnameCount;
+
+// Every reading of character number c, most common first: EveryReading[ReadingsStart[c]] up to
+// EveryReading[ReadingsStart[c + 1]].
+extern const std::uint32_t ReadingsStart[];
+extern const std::uint16_t EveryReading[];
+
 }  // namespace IMCode::Context

@@ -25,9 +25,7 @@ IMCode::PinyinOptions OptionBits(const Options& options) {
 }
 
 // The exact conversion: the fixed table, written as HanziToPinyin writes it.
-bool IsExact(const Options& options) {
-  return options.reading == Reading::FixedTable && (options.style == Style::Toneless || options.style == Style::Initials);
-}
+bool IsExact(const Options& options) { return options.reading == Reading::FixedTable; }
 
 // The exact conversion of a text in pieces, each piece's characters written straight from the
 // fixed table's piece tables (HanziToPinyin's own loop for GBK), then cut and trimmed.
@@ -109,12 +107,12 @@ Status Check(const Options& options) {
   if (options.style > Style::Zhuyin) return Status::UnknownStyle;
   if (options.reading != Reading::InContext && options.reading != Reading::FixedTable) return Status::UnknownReading;
   if (options.encoding != Encoding::Utf8 && options.encoding != Encoding::Gbk) return Status::UnknownEncoding;
-  for (const auto byte : options.reserved_bytes)
-    if (byte != 0) return Status::ReservedNotZero;
   for (const auto word : options.reserved_words)
     if (word != 0) return Status::ReservedNotZero;
   if (options.reading == Reading::FixedTable && options.style != Style::Toneless && options.style != Style::Initials)
     return Status::NoTonesInFixedTable;
+  if (options.reading == Reading::FixedTable && (options.every_reading || options.names)) return Status::FixedTableHasOneReading;
+  if (options.every_reading && options.names) return Status::NamesWithEveryReading;
   return Status::Ok;
 }
 
@@ -126,6 +124,9 @@ const char* Describe(Status status) {
     case Status::UnknownEncoding: return "the encoding is not one this version of the library knows";
     case Status::ReservedNotZero: return "a reserved field of the options is set: the caller expects a later version of the library";
     case Status::NoTonesInFixedTable: return "the fixed table has no tones: a style with tones needs the reading in context";
+    case Status::FixedTableHasOneReading:
+      return "the fixed table has one reading per character: every reading and names need the reading in context";
+    case Status::NamesWithEveryReading: return "a name is written with one reading per character, not every reading";
   }
   return "unknown status";
 }
@@ -141,14 +142,14 @@ std::string Convert(std::string_view text, const Options& options) {
     ExactReader reader(options, writer);
     return ConvertWhole(reader, writer, text, options.max_length);
   }
-  Reader<TextWriter> reader(options.encoding, options.reading, writer);
+  Reader<TextWriter> reader(options, writer);
   return ConvertWhole(reader, writer, text, options.max_length);
 }
 
 std::string Internal::ConvertThroughTokens(std::string_view text, const Options& options) {
   if (Check(options) != Status::Ok || options.max_length == 0) return {};
   TextWriter writer(options);
-  Reader<TextWriter> reader(options.encoding, options.reading, writer);
+  Reader<TextWriter> reader(options, writer);
   return ConvertWhole(reader, writer, text, options.max_length);
 }
 
@@ -166,11 +167,18 @@ std::string_view SyllableText(Syllable syllable, Style style) {
 
 unsigned SyllableTone(Syllable syllable) { return Syllables::Tone(syllable); }
 
+std::vector<Syllable> Readings(char32_t character) {
+  const std::uint16_t number = IMCode::Context::CharNumber(character);
+  if (number == 0) return {};
+  return std::vector<Syllable>(IMCode::Context::EveryReading + IMCode::Context::ReadingsStart[number],
+                               IMCode::Context::EveryReading + IMCode::Context::ReadingsStart[number + 1]);
+}
+
 std::vector<Token> Read(std::string_view text, const Options& options) {
   std::vector<Token> tokens;
   if (Check(options) != Status::Ok) return tokens;
   TokenCollector collector(&tokens);
-  Reader<TokenCollector> reader(options.encoding, options.reading, collector);
+  Reader<TokenCollector> reader(options, collector);
   reader.Feed(text);
   reader.Finish();
   return tokens;
@@ -180,7 +188,7 @@ std::vector<Token> Read(std::string_view text, const Options& options) {
 
 struct TokenReader::State {
   explicit State(const Options& options)
-      : valid(Check(options) == Status::Ok), reader(options.encoding, options.reading, collector) {}
+      : valid(Check(options) == Status::Ok), reader(options, collector) {}
   bool valid;
   TokenCollector collector;
   Reader<TokenCollector> reader;
@@ -210,7 +218,7 @@ struct Stream::State {
       : valid(Check(options) == Status::Ok && options.max_length != 0),
         exact(IsExact(options)),
         writer(options),
-        reader(options.encoding, options.reading, writer),
+        reader(options, writer),
         exact_reader(options, writer) {}
   bool valid;
   bool exact;

@@ -57,7 +57,12 @@ struct Options {
   bool question_marks = false;            // "?" for a character without a reading; else nothing
   bool keep_symbols = false;              // keep punctuation, spaces and other symbols (full-width
                                           // ones as ASCII); else only letters and digits pass
-  std::uint8_t reserved_bytes[3] = {};    // zero
+  bool sandhi = false;                    // the tone changes of reading aloud: 一个 yí gè, 不对 bú duì,
+                                          // 你好 ní hǎo; else each character keeps its own tone
+  bool every_reading = false;             // each character's every reading, most common first,
+                                          // joined by "/" (行 xing/hang/heng), for search keys
+  bool names = false;                     // the text is a person's name: the surname read as one
+                                          // (单 Shan, 尉迟 Yuchi), written Surname Givenname
   std::size_t max_length = NoLimit;       // of the result, in bytes; a cut never splits a character
   std::uint32_t reserved_words[4] = {};   // zero
 };
@@ -67,8 +72,10 @@ enum class Status : std::uint8_t {
   UnknownStyle,     // a Style, Reading or Encoding value that this version does not know
   UnknownReading,
   UnknownEncoding,
-  ReservedNotZero,  // a reserved byte is set: the caller was built for a later version
+  ReservedNotZero,  // a reserved field is set: the caller was built for a later version
   NoTonesInFixedTable,  // a style with tones and Reading::FixedTable
+  FixedTableHasOneReading,  // every_reading or names with Reading::FixedTable
+  NamesWithEveryReading,    // names and every_reading together
 };
 
 // Whether the options are ones this version knows. Convert, Read, Stream and TokenReader give an
@@ -122,8 +129,12 @@ struct Token {
                                      // NoGbkCode when GBK cannot hold the character
 };
 
-// The tokens of a whole text, in order; they cover every byte of it once. Options other than
-// reading and encoding do not matter here.
+// Every reading of a Chinese character, most common first (行: xíng, háng, héng, ...); empty for
+// a character the library has no reading for.
+TOLVIA_PINYIN_API std::vector<Syllable> Readings(char32_t character);
+
+// The tokens of a whole text, in order; they cover every byte of it once. Of the options, the
+// reading, the encoding and sandhi matter here.
 TOLVIA_PINYIN_API std::vector<Token> Read(std::string_view text, const Options& options = {});
 
 // Reads a text handed over in pieces of any size, split inside characters included, in memory

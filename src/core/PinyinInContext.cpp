@@ -1,8 +1,10 @@
 #include "PinyinInContext.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ContextDictionary.h"
+#include "Sandhi.h"
 
 namespace IMCode::Context {
 namespace {
@@ -52,14 +54,17 @@ void BestRoute(const std::uint16_t* chars, std::size_t count, Step* route) {
 
 }  // namespace
 
-std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends, std::uint16_t* syllables,
+std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends, bool sandhi, std::uint16_t* syllables,
                     bool* word_starts) {
   count = std::min(count, RunWindow);
   Step route[RunWindow + 1];
   BestRoute(chars, count, route);
   const std::size_t final_starts = run_ends ? count : count / 2;
+  // The tone changes of reading aloud look at the next syllable: then the whole window is read.
+  const std::size_t read_starts = sandhi ? count : final_starts;
+  std::size_t done = 0;
   std::size_t i = 0;
-  while (i < count && (i < final_starts || i == 0)) {
+  while (i < count && (i < read_starts || i == 0)) {
     const Step& step = route[i];
     word_starts[i] = true;
     for (std::uint32_t k = 1; k < step.length; ++k) word_starts[i + k] = false;
@@ -68,9 +73,35 @@ std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends
     } else {
       for (std::uint32_t k = 0; k < step.length; ++k) syllables[i + k] = WordReading[step.reading + k];
     }
+    if (i < final_starts || i == 0) done = i + step.length;
     i += step.length;
   }
-  return i;
+  if (sandhi) ChangeTonesForReadingAloud(chars, i, word_starts, syllables);
+  return done;
+}
+
+std::size_t ReadSurname(const std::uint16_t* chars, std::size_t count, std::uint16_t* syllables) {
+  const auto find = [](std::uint16_t first, std::uint16_t second) -> const Surname* {
+    const Surname* end = Surnames + SurnameCount;
+    const Surname* at = std::lower_bound(Surnames, end, std::pair{first, second}, [](const Surname& s, std::pair<std::uint16_t, std::uint16_t> key) {
+      return s.Chars[0] != key.first ? s.Chars[0] < key.first : s.Chars[1] < key.second;
+    });
+    return at != end && at->Chars[0] == first && at->Chars[1] == second ? at : nullptr;
+  };
+  if (count >= 2) {
+    if (const Surname* compound = find(chars[0], chars[1])) {
+      syllables[0] = compound->Readings[0];
+      syllables[1] = compound->Readings[1];
+      return 2;
+    }
+  }
+  if (count >= 1) {
+    if (const Surname* single = find(chars[0], 0)) {
+      syllables[0] = single->Readings[0];
+      return 1;
+    }
+  }
+  return 0;
 }
 
 }  // namespace IMCode::Context

@@ -57,8 +57,13 @@ inline char32_t CodePointOfSingle(unsigned byte) {
 template <class Sink>
 class Reader {
  public:
-  Reader(Encoding encoding, Reading reading, Sink& sink)
-      : sink_(sink), gbk_(encoding == Encoding::Gbk), in_context_(reading == Reading::InContext), joiner_(gbk_) {}
+  Reader(const Options& options, Sink& sink)
+      : sink_(sink),
+        gbk_(options.encoding == Encoding::Gbk),
+        in_context_(options.reading == Reading::InContext),
+        sandhi_(options.sandhi),
+        names_(options.names),
+        joiner_(gbk_) {}
 
   void Feed(std::string_view piece) {
     if (sink_.Full()) return;
@@ -73,6 +78,7 @@ class Reader {
       return Read(s, size, until, base, true);
     });
     run_length_ = 0;
+    name_read_ = false;
   }
 
  private:
@@ -221,7 +227,9 @@ class Reader {
   [[gnu::noinline]] Progress ReadRun(bool run_ends, std::size_t count, std::size_t run_length) {
     std::array<std::uint16_t, IMCode::Context::RunWindow> syllables;
     std::array<bool, IMCode::Context::RunWindow> word_starts;
-    const std::size_t done = IMCode::Context::ReadRun(run_chars_.data(), run_length, run_ends, syllables.data(), word_starts.data());
+    const std::size_t done = names_ && !name_read_ ? ReadName(run_length, syllables.data(), word_starts.data())
+                                                   : IMCode::Context::ReadRun(run_chars_.data(), run_length, run_ends, sandhi_,
+                                                                              syllables.data(), word_starts.data());
     std::uint64_t offset = run_start_;
     for (std::size_t k = 0; k < done; ++k) {
       const char32_t cp = run_cps_[k];
@@ -241,9 +249,28 @@ class Reader {
     return {count, run_length - done};
   }
 
+  // The first run of Chinese of a text that is a person's name: its surname, read as a
+  // surname, and the given name after it, read on its own and written as one word. A run that
+  // starts with no known surname reads as it would elsewhere.
+  std::size_t ReadName(std::size_t run_length, std::uint16_t* syllables, bool* word_starts) {
+    name_read_ = true;
+    const std::size_t surname = IMCode::Context::ReadSurname(run_chars_.data(), run_length, syllables);
+    if (surname == 0) return IMCode::Context::ReadRun(run_chars_.data(), run_length, true, false, syllables, word_starts);
+    for (std::size_t k = 0; k < surname; ++k) word_starts[k] = k == 0;
+    if (surname < run_length) {
+      IMCode::Context::ReadRun(run_chars_.data() + surname, run_length - surname, true, false, syllables + surname,
+                               word_starts + surname);
+      for (std::size_t k = surname; k < run_length; ++k) word_starts[k] = k == surname;
+    }
+    return run_length;
+  }
+
   Sink& sink_;
   bool gbk_;
   bool in_context_;
+  bool sandhi_;
+  bool names_;
+  bool name_read_ = false;  // the text's first run of Chinese, its name, has been read
   PieceJoiner joiner_;
   const unsigned char* bytes_ = nullptr;  // the bytes being read, which runs of letters lie in
   std::uint64_t bytes_base_ = 0;   // the offset of bytes_[0] in the text

@@ -21,6 +21,12 @@ constexpr std::string_view Spelling(Syllable syllable) {
 
 constexpr unsigned Tone(Syllable syllable) { return syllable < Count ? SyllableList::Entries[syllable].tone : 0; }
 
+// The same spelling with another tone, 1 to 5 (the list holds every tone of every spelling).
+constexpr Syllable WithTone(Syllable syllable, unsigned tone) {
+  if (syllable == NoSyllable || syllable >= Count || tone < 1 || tone > 5) return syllable;
+  return static_cast<Syllable>(SyllableList::FirstToned[SyllableList::Entries[syllable].spelling] + tone - 1);
+}
+
 // The longest text any style writes for a syllable, without its space: zhuyin's ˙ and three
 // letters, 11 bytes of UTF-8.
 inline constexpr std::size_t MaxText = 15;
@@ -232,11 +238,45 @@ constexpr Text Write(Syllable syllable, Style style) {
   return text;
 }
 
+// The text with its first letter a capital, as a name is written (Ōuyáng); zhuyin has none.
+constexpr Text Capitalized(Text text) {
+  if (text.length == 0) return text;
+  const auto byte = [&text](unsigned i) { return static_cast<unsigned char>(text.bytes[i]); };
+  if (byte(0) >= 'a' && byte(0) <= 'z') {
+    text.bytes[0] = static_cast<char>(byte(0) - 'a' + 'A');
+    return text;
+  }
+  // The marked letters a syllable can start with (a, e, o, m, n), as two or three bytes of UTF-8.
+  constexpr char32_t Lower[] = {0x0101, 0x00E1, 0x01CE, 0x00E0, 0x0113, 0x00E9, 0x011B, 0x00E8,
+                                0x014D, 0x00F3, 0x01D2, 0x00F2, 0x1E3F, 0x0144, 0x0148, 0x01F9};
+  constexpr char32_t Upper[] = {0x0100, 0x00C1, 0x01CD, 0x00C0, 0x0112, 0x00C9, 0x011A, 0x00C8,
+                                0x014C, 0x00D3, 0x01D1, 0x00D2, 0x1E3E, 0x0143, 0x0147, 0x01F8};
+  const unsigned length = byte(0) >= 0xE0 ? 3 : 2;
+  char32_t cp = length == 3 ? byte(0) & 0x0F : byte(0) & 0x1F;
+  for (unsigned i = 1; i < length; ++i) cp = cp << 6 | (byte(i) & 0x3F);
+  for (unsigned i = 0; i < std::size(Lower); ++i) {
+    if (Lower[i] != cp) continue;
+    Text capital;
+    capital.AddCodePoint(Upper[i]);
+    if (capital.length != length) return text;  // the same length in every case above
+    for (unsigned k = 0; k < length; ++k) text.bytes[k] = capital.bytes[k];
+  }
+  return text;
+}
+
 // Every syllable's text in one style, by number.
 template <Style style>
 inline constexpr std::array<Text, Count> TextsOf = [] {
   std::array<Text, Count> texts{};
   for (unsigned s = 0; s < Count; ++s) texts[s] = Write(static_cast<Syllable>(s), style);
+  return texts;
+}();
+
+// The same, first letters capitals.
+template <Style style>
+inline constexpr std::array<Text, Count> CapitalizedTextsOf = [] {
+  std::array<Text, Count> texts{};
+  for (unsigned s = 0; s < Count; ++s) texts[s] = Capitalized(TextsOf<style>[s]);
   return texts;
 }();
 

@@ -49,6 +49,18 @@ IMCode::PinyinOptions OptionBits(const Options& options) {
 
 }  // namespace
 
+std::string_view CapitalizedText(Syllable syllable, Style style) {
+  if (syllable >= Syllables::Count) return {};
+  switch (style) {
+    case Style::Toneless: return Syllables::CapitalizedTextsOf<Style::Toneless>[syllable].view();
+    case Style::Initials: return Syllables::CapitalizedTextsOf<Style::Initials>[syllable].view();
+    case Style::ToneMarks: return Syllables::CapitalizedTextsOf<Style::ToneMarks>[syllable].view();
+    case Style::ToneNumbers: return Syllables::CapitalizedTextsOf<Style::ToneNumbers>[syllable].view();
+    case Style::Zhuyin: return Syllables::TextsOf<Style::Zhuyin>[syllable].view();
+  }
+  return {};
+}
+
 const Piece* NarrowPieces(Style style, bool question_marks) {
   if (!IsToneless(style)) return nullptr;
   return (style == Style::Initials ? InitialPieces : TonelessPieces)[question_marks ? 1 : 0].data();
@@ -68,8 +80,11 @@ TextWriter::TextWriter(const Options& options)
     : narrow_(NarrowPieces(options.style, options.question_marks)),
       wide_(WidePieces(options.style, options.question_marks)),
       pieces_(IMCode::Pieces::PiecesFor(OptionBits(options))),
+      style_(options.style),
       question_marks_(options.question_marks),
       space_letters_(options.reading == Reading::InContext),
+      names_(options.names),
+      every_reading_(options.every_reading),
       utf8_(options.encoding == Encoding::Utf8 || !IsToneless(options.style)),
       max_length_(options.max_length) {}
 
@@ -89,6 +104,78 @@ char* TextWriter::PutOther(const Token& token, char* out) const {
     return out + Utf8Decode::Encode(token.character, out);
   }
   return Put(out, pieces_.pairs.Of(token.gbk >> 8, token.gbk & 0xFF));
+}
+
+void TextWriter::TakeOneByOne(const Token* tokens, std::size_t count, const unsigned char* bytes, std::uint64_t bytes_base) {
+  // Every reading of a character takes at most a few hundred bytes.
+  constexpr std::size_t Room = 2048;
+  char* out = scratch_ + used_;
+  for (std::size_t k = 0; k < count; ++k) {
+    const Token& token = tokens[k];
+    if (out + Room > scratch_ + ScratchBytes) {
+      used_ = static_cast<std::size_t>(out - scratch_);
+      Flush();
+      out = scratch_;
+    }
+    if (token.kind == TokenKind::Hanzi) {
+      if (after_letters_ && (token.syllable != NoSyllable || question_marks_)) *out++ = ' ';
+      after_letters_ = false;
+      out = every_reading_ ? PutEveryReading(token, out) : PutNameSyllable(token, out);
+      continue;
+    }
+    if (in_name_word_) *out++ = ' ';
+    in_name_word_ = false;
+    if (token.kind == TokenKind::Letters) {
+      used_ = static_cast<std::size_t>(out - scratch_);
+      Flush();
+      Emit(std::string_view(reinterpret_cast<const char*>(bytes + (token.offset - bytes_base)), token.length));
+      out = scratch_;
+      after_letters_ = true;
+    } else {
+      char* const before = out;
+      out = PutOther(token, out);
+      if (out != before) after_letters_ = false;
+    }
+  }
+  used_ = static_cast<std::size_t>(out - scratch_);
+}
+
+// A syllable of a name: each word of the name (the surname, the given name) written as one word
+// with a capital, Ouyang Xiu; zhuyin has no capitals and keeps its syllables apart.
+char* TextWriter::PutNameSyllable(const Token& token, char* out) {
+  const bool joined = in_name_word_ && !token.word_start && style_ != Style::Zhuyin;
+  if (in_name_word_ && !joined) *out++ = ' ';
+  if (token.syllable == NoSyllable) {
+    in_name_word_ = false;
+    return wide_ ? Put(out, wide_[NoSyllable]) : Put(out, narrow_[NoSyllable]);
+  }
+  const std::string_view text = joined ? SyllableText(token.syllable, style_) : CapitalizedText(token.syllable, style_);
+  std::memcpy(out, text.data(), text.size());
+  in_name_word_ = true;
+  return out + text.size();
+}
+
+// Each reading of the character once as the style writes it, most common first, joined by "/".
+char* TextWriter::PutEveryReading(const Token& token, char* out) const {
+  const std::vector<Syllable> readings = Readings(token.character);
+  if (readings.empty()) return wide_ ? Put(out, wide_[NoSyllable]) : Put(out, narrow_[NoSyllable]);
+  char* const start = out;
+  for (const Syllable syllable : readings) {
+    const std::string_view text = SyllableText(syllable, style_);
+    // A text that an earlier reading already gave (xing2 and xing4 are both xing) is given once.
+    bool seen = false;
+    for (const char* at = start; at < out && !seen;) {
+      const char* end = std::find(at, static_cast<const char*>(out), '/');
+      seen = std::string_view(at, static_cast<std::size_t>(end - at)) == text;
+      at = end + 1;
+    }
+    if (seen) continue;
+    if (out != start) *out++ = '/';
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  }
+  *out++ = ' ';
+  return out;
 }
 
 void TextWriter::Emit(std::string_view untrimmed) {
@@ -125,6 +212,8 @@ void TextWriter::EndText() {
   held_.clear();
   emitted_ = 0;
   started_ = false;
+  after_letters_ = false;
+  in_name_word_ = false;
 }
 
 }  // namespace TolviaPinyin::Internal

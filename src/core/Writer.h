@@ -27,6 +27,8 @@ struct WidePiece {
 // The pieces of every syllable number in a style with its space, slot 0 the piece of a
 // character without a reading: the toneless styles as narrow pieces, the others as wide ones.
 const IMCode::Pieces::Piece* NarrowPieces(Style style, bool question_marks);
+// A syllable as a style writes it with its first letter a capital, as names are written.
+std::string_view CapitalizedText(Syllable syllable, Style style);
 const WidePiece* WidePieces(Style style, bool question_marks);
 
 class TextWriter {
@@ -34,7 +36,9 @@ class TextWriter {
   explicit TextWriter(const Options& options);
 
   void Take(const Token* tokens, std::size_t count, const unsigned char* bytes, std::uint64_t bytes_base) {
-    if (wide_) {
+    if (names_ || every_reading_) {
+      TakeOneByOne(tokens, count, bytes, bytes_base);
+    } else if (wide_) {
       if (space_letters_) {
         TakeAll<true>(wide_, tokens, count, bytes, bytes_base);
       } else {
@@ -118,11 +122,20 @@ class TextWriter {
   char* PutOther(const Token& token, char* out) const;
   void Emit(std::string_view untrimmed);
 
+  // Names and every reading, where a syllable's text depends on more than its number.
+  void TakeOneByOne(const Token* tokens, std::size_t count, const unsigned char* bytes, std::uint64_t bytes_base);
+  char* PutNameSyllable(const Token& token, char* out);
+  char* PutEveryReading(const Token& token, char* out) const;
+
   const IMCode::Pieces::Piece* narrow_ = nullptr;
   const WidePiece* wide_ = nullptr;
   IMCode::Pieces::PieceSet pieces_;
+  Style style_;
   bool question_marks_;
   bool space_letters_;
+  bool names_;
+  bool every_reading_;
+  bool in_name_word_ = false;  // names: a word of the name is being written, without spaces
   bool utf8_;                // the result is UTF-8: a cut never splits a character
   bool after_letters_ = false;
   std::size_t max_length_;

@@ -73,6 +73,29 @@ void CheckTokens(std::string_view text, const Options& options, std::size_t piec
   Require(SameTokens(JoinLetters(fed), JoinLetters(tokens)), "TokenReader fed in pieces gives the tokens of the whole", text);
 }
 
+std::string ThroughStream(std::string_view text, const Options& options, std::size_t piece) {
+  Stream stream(options);
+  for (std::size_t at = 0; at < text.size(); at += piece) stream.Feed(text.substr(at, piece));
+  stream.Finish();
+  return stream.Output();
+}
+
+// The tone changes of reading aloud, names and every reading: whole or in pieces alike, within
+// the limit, valid UTF-8; the tone changes change no toneless letter.
+void CheckSwitches(std::string_view text, const Options& options, std::size_t piece) {
+  Options sandhi = options, names = options, every = options;
+  sandhi.sandhi = names.names = every.every_reading = true;
+  for (const Options& switched : {sandhi, names, every}) {
+    const std::string result = Convert(text, switched);
+    Require(ThroughStream(text, switched, piece) == result, "a switch gives the same whole or in pieces", text);
+    Require(result.size() <= switched.max_length, "a switch keeps to the length limit", text);
+    if (switched.encoding == Encoding::Utf8 || switched.style != Style::Toneless)
+      Require(ReferenceGbk::IsValidUtf8(result), "a switch gives valid UTF-8", text);
+  }
+  if (options.style == Style::Toneless || options.style == Style::Initials)
+    Require(Convert(text, sandhi) == Convert(text, options), "the tone changes of reading aloud change no letter", text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -103,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(stream.Output() == result, "Stream fed in pieces gives the one call's result", text);
 
   CheckTokens(text, options, piece);
+  CheckSwitches(text, options, piece);
   Options per_character = options;
   per_character.reading = Reading::FixedTable;
   per_character.style = Style::Toneless;
