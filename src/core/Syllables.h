@@ -184,32 +184,42 @@ constexpr std::string_view FinalOf(std::string_view rest, std::string_view initi
   return rest;
 }
 
-constexpr Text Zhuyin(std::string_view spelling, unsigned tone) {
+// The letters of a spelling in zhuyin, without a tone.
+constexpr Text ZhuyinLetters(std::string_view spelling) {
   Text letters;
-  bool found = false;
   for (const ZhuyinPart& whole : ZhuyinWhole)
     if (whole.pinyin == spelling) {
       letters.Add(whole.zhuyin);
-      found = true;
+      return letters;
     }
-  if (!found) {
-    std::string_view initial;
-    for (const ZhuyinPart& part : ZhuyinInitials)
-      if (StartsWith(spelling, part.pinyin) && spelling.size() > part.pinyin.size()) {
-        initial = part.pinyin;
-        letters.Add(part.zhuyin);
-        break;
-      }
-    char buffer[8] = {};
-    const std::string_view final_part = FinalOf(spelling.substr(initial.size()), initial, buffer);
-    for (const ZhuyinPart& part : ZhuyinFinals)
-      if (part.pinyin == final_part) {
-        letters.Add(part.zhuyin);
-        found = true;
-      }
-    if (!found) return {};  // a spelling zhuyin cannot write: the tests hold every one of the list to it
-  }
+  std::string_view initial;
+  for (const ZhuyinPart& part : ZhuyinInitials)
+    if (StartsWith(spelling, part.pinyin) && spelling.size() > part.pinyin.size()) {
+      initial = part.pinyin;
+      letters.Add(part.zhuyin);
+      break;
+    }
+  char buffer[8] = {};
+  const std::string_view final_part = FinalOf(spelling.substr(initial.size()), initial, buffer);
+  for (const ZhuyinPart& part : ZhuyinFinals)
+    if (part.pinyin == final_part) {
+      letters.Add(part.zhuyin);
+      return letters;
+    }
+  return {};  // a spelling zhuyin cannot write: the tests hold every one of the list to it
+}
+
+// Once per spelling rather than once per syllable: the tone only adds a mark.
+inline constexpr std::array<Text, SyllableList::SpellingCount> ZhuyinOfSpelling = [] {
+  std::array<Text, SyllableList::SpellingCount> letters{};
+  for (unsigned i = 0; i < SyllableList::SpellingCount; ++i) letters[i] = ZhuyinLetters(SyllableList::Spellings[i]);
+  return letters;
+}();
+
+constexpr Text Zhuyin(unsigned spelling, unsigned tone) {
+  const Text& letters = ZhuyinOfSpelling[spelling];
   Text text;
+  if (letters.length == 0) return text;
   if (tone == 5) text.Add("˙");
   text.Add(letters.view());
   if (tone == 2) text.Add("ˊ");
@@ -233,7 +243,7 @@ constexpr Text Write(Syllable syllable, Style style) {
       return text;
     case Style::ToneMarks: return Detail::ToneMarks(spelling, Tone(syllable));
     case Style::ToneNumbers: return Detail::ToneNumbers(spelling, Tone(syllable));
-    case Style::Zhuyin: return Detail::Zhuyin(spelling, Tone(syllable));
+    case Style::Zhuyin: return Detail::Zhuyin(SyllableList::Entries[syllable].spelling, Tone(syllable));
   }
   return text;
 }
