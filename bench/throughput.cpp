@@ -126,6 +126,22 @@ void ConvertInContext(benchmark::State& state) {
   ConvertWhole(state, Utf8(), Options(TolviaPinyin::Reading::InContext, TolviaPinyin::Encoding::Utf8));
 }
 
+// The same reading written in each style with tones, to set beside the toneless row.
+void ConvertInContextStyle(benchmark::State& state, TolviaPinyin::Style style) {
+  TolviaPinyin::Options options;
+  options.style = style;
+  ConvertWhole(state, Utf8(), options);
+}
+void ConvertToneMarks(benchmark::State& state) { ConvertInContextStyle(state, TolviaPinyin::Style::ToneMarks); }
+void ConvertToneNumbers(benchmark::State& state) { ConvertInContextStyle(state, TolviaPinyin::Style::ToneNumbers); }
+void ConvertZhuyin(benchmark::State& state) { ConvertInContextStyle(state, TolviaPinyin::Style::Zhuyin); }
+void ConvertSandhi(benchmark::State& state) {
+  TolviaPinyin::Options options;
+  options.style = TolviaPinyin::Style::ToneMarks;
+  options.sandhi = true;
+  ConvertWhole(state, Utf8(), options);
+}
+
 void ConvertInContextGbk(benchmark::State& state) {
   ConvertWhole(state, Gbk(), Options(TolviaPinyin::Reading::InContext, TolviaPinyin::Encoding::Gbk));
 }
@@ -244,6 +260,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (context > 0 && fixed_utf8 > 0)
       std::printf("\nIn context / the fixed table on the same UTF-8 text: %.2f (target >= 0.33: %s)\n", context / fixed_utf8,
                   context >= fixed_utf8 / 3 ? "met" : "NOT met");
+    if (context > 0) {
+      std::printf("\nEach style / toneless, read in context (target >= 0.90):");
+      for (const char* style : {"Convert_tone_marks", "Convert_tone_numbers", "Convert_zhuyin", "Convert_tone_marks_sandhi"})
+        if (Get(style) > 0) std::printf(" %s %.2f", style + 8, Get(style) / context);
+      std::printf("\n");
+    }
     const double core = Get("HanziToPinyin");
     if (core > 0 && floor > 0 && icu > 0 && fixed_utf8 > 0) {
       std::printf("\nTargets: core >= 20%% of memcpy: %s (%.1f%%); core >= 1000x ICU: %s (%.0fx); "
@@ -266,6 +288,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
                                           "Convert_in_context",
                                           "Convert_in_context_gbk",
                                           "Convert_in_context_lines",
+                                          "Convert_tone_marks",
+                                          "Convert_tone_numbers",
+                                          "Convert_zhuyin",
+                                          "Convert_tone_marks_sandhi",
                                           "Stream_in_context",
                                           "Read_tokens",
                                           "GbkText_FromUtf8",
@@ -300,6 +326,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Convert_in_context", ConvertInContext)->UseRealTime();
   benchmark::RegisterBenchmark("Convert_in_context_gbk", ConvertInContextGbk)->UseRealTime();
   benchmark::RegisterBenchmark("Convert_in_context_lines", ConvertInContextLines)->UseRealTime();
+  benchmark::RegisterBenchmark("Convert_tone_marks", ConvertToneMarks)->UseRealTime();
+  benchmark::RegisterBenchmark("Convert_tone_numbers", ConvertToneNumbers)->UseRealTime();
+  benchmark::RegisterBenchmark("Convert_zhuyin", ConvertZhuyin)->UseRealTime();
+  benchmark::RegisterBenchmark("Convert_tone_marks_sandhi", ConvertSandhi)->UseRealTime();
   benchmark::RegisterBenchmark("Stream_in_context", StreamInContext)->UseRealTime();
   benchmark::RegisterBenchmark("Read_tokens", ReadTokens)->UseRealTime();
   benchmark::RegisterBenchmark("GbkText_FromUtf8", GbkTextFromUtf8)->UseRealTime();

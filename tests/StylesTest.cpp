@@ -151,8 +151,10 @@ TEST(Styles, ACutKeepsUtf8Whole) {
 
 // Written with tones, GBK text gives UTF-8: its kept symbols too.
 TEST(Styles, GbkTextWithTonesGivesUtf8) {
-  const std::string gbk = GbkText::FromUtf8("你好€，ａ") + "\x81";
-  EXPECT_EQ(Convert(gbk, {.style = Style::ToneMarks, .encoding = Encoding::Gbk, .keep_symbols = true}), "nǐ hǎo €, a ?");
+  // A340 is kept by the full-width row's rule as the byte 0xC0, no character; 0x81 is a lead
+  // byte alone: both "?".
+  const std::string gbk = GbkText::FromUtf8("你好€，ａ") + "\xA3\x40\x81";
+  EXPECT_EQ(Convert(gbk, {.style = Style::ToneMarks, .encoding = Encoding::Gbk, .keep_symbols = true}), "nǐ hǎo €, a ? ?");
 }
 
 }  // namespace

@@ -103,7 +103,15 @@ char* TextWriter::PutOther(const Token& token, char* out) const {
     if (token.character == NoCharacter) return Put(out, pieces_.singles[static_cast<unsigned char>('?')]);
     return out + Utf8Decode::Encode(token.character, out);
   }
-  return Put(out, pieces_.pairs.Of(token.gbk >> 8, token.gbk & 0xFF));
+  const Piece& piece = pieces_.pairs.Of(token.gbk >> 8, token.gbk & 0xFF);
+  // The full-width row keeps a pair like A340 as the byte 0xC0: no character of UTF-8. Written
+  // as UTF-8, that byte is what it is alone in GBK: none, "?".
+  if (utf8_ && piece.Length == 2 && static_cast<unsigned char>(piece.Text[0]) >= 0x80) {
+    out[0] = '?';
+    out[1] = ' ';
+    return out + 2;
+  }
+  return Put(out, piece);
 }
 
 void TextWriter::TakeOneByOne(const Token* tokens, std::size_t count, const unsigned char* bytes, std::uint64_t bytes_base) {

@@ -89,7 +89,7 @@ void CheckSwitches(std::string_view text, const Options& options, std::size_t pi
     const std::string result = Convert(text, switched);
     Require(ThroughStream(text, switched, piece) == result, "a switch gives the same whole or in pieces", text);
     Require(result.size() <= switched.max_length, "a switch keeps to the length limit", text);
-    if (switched.encoding == Encoding::Utf8 || switched.style != Style::Toneless)
+    if (switched.encoding == Encoding::Utf8 || (switched.style != Style::Toneless && switched.style != Style::Initials))
       Require(ReferenceGbk::IsValidUtf8(result), "a switch gives valid UTF-8", text);
   }
   if (options.style == Style::Toneless || options.style == Style::Initials)
