@@ -175,7 +175,14 @@ def cost(frequency, total):
 def build(entries, readings, all_readings, syllable_list):
     """The tables, as plain lists."""
     syllable_of = syllable_list.of
-    chars = sorted(readings)
+    # Characters are numbered by how much text uses them, the commonest first, so that the
+    # entries that reading touches most (theirs, their tables of second characters, the trie
+    # nodes under them) lie together in memory and stay in cache.
+    usage = {}
+    for entry, (_, frequency) in entries.items():
+        for c in set(entry):
+            usage[ord(c)] = usage.get(ord(c), 0.0) + frequency
+    chars = sorted(readings, key=lambda cp: (-usage.get(cp, 0.0), cp))
     index_of = {cp: i + 1 for i, cp in enumerate(chars)}  # 0: not a Chinese character with a reading
     total = sum(frequency for _, frequency in entries.values())
     char_cost = [0] + [UNSEEN_CHAR_COST] * len(chars)
@@ -243,19 +250,21 @@ def build_trie(words, char_count):
         reading.extend(syllables_read)
     return dict(node_char=node_char, first_child=first_child, node_cost=node_cost,
                 node_reading=node_reading, reading=reading,
-                second=second_slots(node_of, char_count))
+                second=second_slots(node_of, char_count, node_cost, first_child))
 
 
 SECOND_HASH = 0x9E3779B1
 
 
-def second_slots(node_of, char_count):
+def second_slots(node_of, char_count, node_cost, first_child):
     """The children of each character, found by the second character: for each first character
     with k children, an open-addressed table of the power of two at least 2k slots (linear
-    probing from the slot of the second character's hash), each slot the second character (0:
-    empty) and, above it, the child's rank among its siblings. Text reuses few characters most
-    of the time, so their small tables stay in cache; a lookup takes a probe or two, where
-    halving among the children of a common character takes ten."""
+    probing from the slot of the second character's hash). A slot holds the second character (0:
+    empty), the rank of its trie node among the first character's children, the cost of the
+    two-character word (0: none ends there) and whether longer words go on from it: a
+    two-character word is found without a step into the trie. Text
+    reuses few characters most of the time, so their small tables stay in cache; a lookup takes
+    a probe or two, where halving among the children of a common character takes ten."""
     children = [[] for _ in range(char_count + 1)]
     for key, node in node_of.items():
         if len(key) == 2:
@@ -266,12 +275,13 @@ def second_slots(node_of, char_count):
         if not kids:
             continue
         bits = (2 * len(kids) - 1).bit_length()
-        table = [0] * (1 << bits)
-        for rank, (second, _) in enumerate(kids):
+        table = [(0, 0, 0, 0)] * (1 << bits)
+        for rank, (second, node) in enumerate(kids):
             at = ((second * SECOND_HASH) & 0xFFFFFFFF) >> (32 - bits)
-            while table[at]:
+            while table[at][0]:
                 at = (at + 1) & ((1 << bits) - 1)
-            table[at] = second | rank << 16
+            goes_on = 1 if first_child[node + 1] > first_child[node] else 0
+            table[at] = (second, rank, node_cost[node], goes_on)
         starts[first], bits_of[first] = len(slots), bits
         slots.extend(table)
     return starts, bits_of, slots
@@ -318,7 +328,10 @@ def render(tables, notes):
             for c in range(len(tables["char_reading"]))]
     out += ["    " + "".join(rows[i:i + 8]) for i in range(0, len(rows), 8)]
     out += ["};", ""]
-    array("std::uint32_t", "SecondSlots", slots, 16)
+    out.append(f"const SecondSlot SecondSlots[{len(slots)}] = {{")
+    rows = [f"{{{a},{b},{c},{d}}}," for a, b, c, d in slots]
+    out += ["    " + "".join(rows[i:i + 10]) for i in range(0, len(rows), 10)]
+    out += ["};", ""]
     # One record per node, so that a step through the trie touches one place in memory; the last
     # record only closes the children of the one before it.
     nodes = [(first_child[n], tables["node_reading"][n], tables["node_char"][n], tables["node_cost"][n])

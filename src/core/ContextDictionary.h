@@ -30,20 +30,34 @@ struct CharInfo {
 };
 extern const CharInfo Chars[];
 
-// A slot: the second character's number (0: empty), and above it the child's rank among the
-// children of the first; probed from the slot of the second character's hash onwards.
-extern const std::uint32_t SecondSlots[];
+// A slot: the second character (0: empty), the rank of their trie node among the first
+// character's children, the cost of the word of the two characters (0: no word ends there) and
+// whether longer words go on from them; probed from the slot of the second character's hash
+// onwards.
+struct SecondSlot {
+  std::uint16_t Second;
+  std::uint16_t Rank;
+  std::uint8_t Cost;
+  std::uint8_t GoesOn;
+};
+extern const SecondSlot SecondSlots[];
+
+// The slot of the two characters first and second, or nullptr when no word starts with them.
+inline const SecondSlot* FindSecond(const CharInfo& first, std::uint16_t second) {
+  if (first.SecondBits == 0) return nullptr;
+  const SecondSlot* table = SecondSlots + first.SecondStart;
+  const std::uint32_t mask = (std::uint32_t(1) << first.SecondBits) - 1;
+  for (std::uint32_t at = (second * 0x9E3779B1u) >> (32 - first.SecondBits);; at = (at + 1) & mask) {
+    const SecondSlot& slot = table[at];
+    if (slot.Second == second) return &slot;
+    if (slot.Second == 0) return nullptr;
+  }
+}
 
 // The node of the two characters first and second, or 0 when no word starts with them.
 inline std::uint32_t SecondNode(const CharInfo& first, std::uint16_t second) {
-  if (first.SecondBits == 0) return 0;
-  const std::uint32_t* table = SecondSlots + first.SecondStart;
-  const std::uint32_t mask = (std::uint32_t(1) << first.SecondBits) - 1;
-  for (std::uint32_t at = (second * 0x9E3779B1u) >> (32 - first.SecondBits);; at = (at + 1) & mask) {
-    const std::uint32_t slot = table[at];
-    if ((slot & 0xFFFF) == second) return first.FirstChild + (slot >> 16);
-    if ((slot & 0xFFFF) == 0) return 0;
-  }
+  const SecondSlot* slot = FindSecond(first, second);
+  return slot ? first.FirstChild + slot->Rank : 0;
 }
 
 // The trie. Node c (a character number) is that character; the children of node n are the

@@ -9,24 +9,27 @@
 namespace IMCode::Context {
 namespace {
 
-constexpr std::uint32_t SingleCharacter = 0xFFFFFFFF;
+constexpr std::uint32_t SingleCharacter = 0;  // no trie node: the character on its own
 
 // One step of a route: the word that starts at a character, and the cost from there to the
 // end of the run.
 struct Step {
   std::uint32_t total;
   std::uint32_t length;
-  std::uint32_t reading;  // the word's syllables in WordReading; SingleCharacter: the character's own
+  std::uint32_t node;  // the word's trie node; SingleCharacter: the character on its own
 };
 
-// Calls on_word(length, cost, reading) for every dictionary word of two or more characters
-// that starts at chars[0], shortest first.
+// Calls on_word(length, cost, node) for every dictionary word of two or more characters that
+// starts at chars[0], shortest first. A word of two characters is found in the first
+// character's table of second characters alone; only longer ones step into the trie.
 template <class OnWord>
 inline void CandidateWords(const CharInfo& head, const std::uint16_t* chars, std::size_t count, OnWord on_word) {
   if (count < 2) return;
-  std::uint32_t node = SecondNode(head, chars[1]);
-  if (node == 0) return;
-  if (Nodes[node].Cost != 0) on_word(2, Nodes[node].Cost, Nodes[node].Reading);
+  const SecondSlot* slot = FindSecond(head, chars[1]);
+  if (slot == nullptr) return;
+  std::uint32_t node = head.FirstChild + slot->Rank;
+  if (slot->Cost != 0) on_word(2, slot->Cost, node);
+  if (!slot->GoesOn) return;
   for (std::size_t length = 3; length <= count; ++length) {
     // Past the second character a node has one or two children as a rule: a plain scan.
     std::uint32_t child = Nodes[node].FirstChild;
@@ -34,7 +37,7 @@ inline void CandidateWords(const CharInfo& head, const std::uint16_t* chars, std
     while (child != last && Nodes[child].Char < chars[length - 1]) ++child;
     if (child == last || Nodes[child].Char != chars[length - 1]) return;
     node = child;
-    if (Nodes[node].Cost != 0) on_word(length, Nodes[node].Cost, Nodes[node].Reading);
+    if (Nodes[node].Cost != 0) on_word(length, Nodes[node].Cost, node);
   }
 }
 
@@ -44,9 +47,9 @@ void BestRoute(const std::uint16_t* chars, std::size_t count, Step* route) {
   for (std::size_t i = count; i-- > 0;) {
     const CharInfo& head = Chars[chars[i]];
     Step best{head.Cost + route[i + 1].total, 1, SingleCharacter};
-    CandidateWords(head, chars + i, count - i, [&](std::size_t length, std::uint32_t cost, std::uint32_t reading) {
+    CandidateWords(head, chars + i, count - i, [&](std::size_t length, std::uint32_t cost, std::uint32_t node) {
       const std::uint32_t total = cost + route[i + length].total;
-      if (total <= best.total) best = Step{total, static_cast<std::uint32_t>(length), reading};
+      if (total <= best.total) best = Step{total, static_cast<std::uint32_t>(length), node};
     });
     route[i] = best;
   }
@@ -68,10 +71,11 @@ std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends
     const Step& step = route[i];
     word_starts[i] = true;
     for (std::uint32_t k = 1; k < step.length; ++k) word_starts[i + k] = false;
-    if (step.reading == SingleCharacter) {
+    if (step.node == SingleCharacter) {
       syllables[i] = Chars[chars[i]].Reading;
     } else {
-      for (std::uint32_t k = 0; k < step.length; ++k) syllables[i + k] = WordReading[step.reading + k];
+      const std::uint32_t reading = Nodes[step.node].Reading;
+      for (std::uint32_t k = 0; k < step.length; ++k) syllables[i + k] = WordReading[reading + k];
     }
     if (i < final_starts || i == 0) done = i + step.length;
     i += step.length;
