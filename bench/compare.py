@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Whole programs side by side: hanzi2pinyin (in context and --per-character) and @napi-rs/pinyin's
-phrase segmenter as a Node line filter, on the same files in the same run.
+"""Whole programs side by side: hanzi2pinyin (in context, in each style, on two cores, and
+--per-character) and @napi-rs/pinyin's phrase segmenter as a Node line filter, on the same files
+in the same run.
 
     bench/compare.py                                  everything, a table at the end
     bench/compare.py --json compare.json              the figures also as JSON (tools/plot_compare.py)
@@ -162,6 +163,13 @@ def main():
         programs.append(("hanzi2pinyin (in context)", [str(binary.resolve())]))
     programs.append(("hanzi2pinyin --per-character",
                      [str(binary.resolve()), accuracy.PER_CHARACTER] if context else [str(binary.resolve())]))
+    help_text = subprocess.run([str(binary), "--help"], capture_output=True, text=True).stdout
+    if "--tones" in help_text:  # each style beside the toneless one, read in context
+        programs.append(("hanzi2pinyin --tones marks", [str(binary.resolve()), "--tones", "marks"]))
+        programs.append(("hanzi2pinyin --tones numbers", [str(binary.resolve()), "--tones", "numbers"]))
+        programs.append(("hanzi2pinyin --zhuyin", [str(binary.resolve()), "--zhuyin"]))
+    if "--jobs" in help_text:  # the same reading on both cores
+        programs.append(("hanzi2pinyin --jobs 2", [str(binary.resolve()), "--jobs", "2"]))
     if not args.no_peer:
         versions, error = accuracy.npm_peers()
         if versions is None:
@@ -263,6 +271,13 @@ def main():
             parts.append(f"context / per-character {ours / table:.2f}")
         if table and peer:
             parts.append(f"per-character / napi-rs {table / peer:.1f}x")
+        for style in ("--tones marks", "--tones numbers", "--zhuyin"):
+            styled = rate(f"hanzi2pinyin {style}", file_name)
+            if ours and styled:
+                parts.append(f"{style} / toneless {styled / ours:.2f}")
+        jobs = rate("hanzi2pinyin --jobs 2", file_name)
+        if jobs and peer:
+            parts.append(f"--jobs 2 / napi-rs {jobs / peer:.1f}x")
         ratios[file_name] = parts
         print(f"{file_name}: {'; '.join(parts) if parts else 'no ratio (a program is missing)'}")
     results["ratios"] = ratios
