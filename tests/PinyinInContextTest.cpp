@@ -97,6 +97,23 @@ TEST(InContext, EveryStyleIsThePlainReadingOfTheDictionary) {
           }
 }
 
+// The tone changes of reading aloud, names and every reading change the choice of syllables or
+// how they are written, as the plain reading does.
+TEST(InContext, EverySwitchIsThePlainReadingOfTheDictionary) {
+  std::vector<std::string> texts = Texts();
+  texts.push_back("一个人不知道你好不好，一九四九年，统一战线上第一次看一看展览馆。");
+  texts.push_back("欧阳修与单田芳 abc 尉迟恭");
+  for (const std::string& text : texts)
+    for (Style style : {Style::Toneless, Style::ToneMarks, Style::Zhuyin})
+      for (int which = 0; which < 3; ++which) {
+        Options options = InContext(2, Encoding::Utf8);
+        options.style = style;
+        (which == 0 ? options.sandhi : which == 1 ? options.names : options.every_reading) = true;
+        EXPECT_EQ(Convert(text, options), ReferenceContext::Convert(text, options))
+            << "text '" << text.substr(0, 60) << "' style " << int(style) << " switch " << which;
+      }
+}
+
 TEST(InContext, GbkAndUtf8ReadTheSame) {
   for (const std::string& text : {std::string("重庆银行的行长给我音乐长大了"), std::string("长度，调用 abc 命令行\r\n粘贴")})
     for (unsigned bits : {0u, 1u, 3u})

@@ -80,13 +80,14 @@ std::string ThroughStream(std::string_view text, const Options& options, std::si
   return stream.Output();
 }
 
-// The tone changes of reading aloud, names and every reading: whole or in pieces alike, within
-// the limit, valid UTF-8; the tone changes change no toneless letter.
+// The tone changes of reading aloud, names and every reading: as the plain reading has them,
+// whole or in pieces alike, within the limit, valid UTF-8; the tone changes change no letter.
 void CheckSwitches(std::string_view text, const Options& options, std::size_t piece) {
   Options sandhi = options, names = options, every = options;
   sandhi.sandhi = names.names = every.every_reading = true;
   for (const Options& switched : {sandhi, names, every}) {
     const std::string result = Convert(text, switched);
+    Require(result == ReferenceContext::Convert(text, switched), "a switch reads as the plain reading does", text);
     Require(ThroughStream(text, switched, piece) == result, "a switch gives the same whole or in pieces", text);
     Require(result.size() <= switched.max_length, "a switch keeps to the length limit", text);
     if (switched.encoding == Encoding::Utf8 || (switched.style != Style::Toneless && switched.style != Style::Initials))

@@ -1,6 +1,9 @@
 #include "ReferenceContext.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ContextDictionary.h"
@@ -104,10 +107,58 @@ std::vector<std::pair<std::size_t, std::uint32_t>> WordsAt(const std::vector<std
   return words;
 }
 
-// Syllables of run[begin..end) along the cheapest route; only the words that start before
-// commit_before are kept. Returns where the kept words end.
+// A character's reading and whether a word starts at it.
+struct Reading {
+  std::uint16_t syllable;
+  bool word_start;
+};
+
+// Whether first and second make a word of the dictionary, found child by child.
+bool IsWord(std::uint16_t first, std::uint16_t second) {
+  for (std::uint32_t child = Context::Nodes[first].FirstChild; child < Context::Nodes[first + 1].FirstChild; ++child)
+    if (Context::Nodes[child].Char == second) return Context::Nodes[child].Cost != 0;
+  return false;
+}
+
+// The same spelling with another tone, found by looking through the syllables.
+std::uint16_t WithTone(std::uint16_t syllable, unsigned tone) {
+  for (std::uint16_t other = 1; !TolviaPinyin::SyllableText(other).empty(); ++other)
+    if (TolviaPinyin::SyllableText(other) == TolviaPinyin::SyllableText(syllable) && TolviaPinyin::SyllableTone(other) == tone)
+      return other;
+  return syllable;
+}
+
+// The tone changes of reading aloud, read the plain way: every change from the tones as
+// written, each looking at its neighbours.
+void ChangeTones(const std::vector<std::uint16_t>& chars, std::vector<Reading>& reads) {
+  const auto number = [](char32_t c) { return Context::CharNumber(c); };
+  const auto is_digit = [&](std::uint16_t c) {
+    for (char32_t d : std::u32string_view(U"〇零一二三四五六七八九十"))
+      if (number(d) == c) return true;
+    return false;
+  };
+  const std::vector<Reading> written = reads;
+  for (std::size_t i = 0; i + 1 < reads.size(); ++i) {
+    const bool same_word = !written[i + 1].word_start;
+    const unsigned next = TolviaPinyin::SyllableTone(written[i + 1].syllable);
+    const bool repeated = i > 0 && chars[i - 1] == chars[i + 1];
+    if (chars[i] == number(U'一')) {
+      const bool at_word_end = (!same_word && !written[i].word_start) || (i > 0 && IsWord(chars[i - 1], chars[i]));
+      const bool as_number = (i > 0 && (is_digit(chars[i - 1]) || chars[i - 1] == number(U'第'))) || is_digit(chars[i + 1]);
+      if (!at_word_end && !as_number) reads[i].syllable = WithTone(written[i].syllable, repeated ? 5 : next == 4 ? 2 : 4);
+    } else if (chars[i] == number(U'不')) {
+      if (repeated || next == 4) reads[i].syllable = WithTone(written[i].syllable, repeated ? 5 : 2);
+    } else if (TolviaPinyin::SyllableTone(written[i].syllable) == 3 && next == 3 && same_word) {
+      reads[i].syllable = WithTone(written[i].syllable, 2);
+    }
+  }
+}
+
+// Readings of run[begin..end) along the cheapest route; only the words that start before
+// commit_before are kept. The tone changes of reading aloud look at the whole window. Returns
+// where the kept words end.
 std::size_t ReadWindow(const std::vector<std::uint16_t>& run, std::size_t begin, std::size_t end,
-                       std::size_t commit_before, std::vector<std::uint16_t>& syllables) {
+                       std::size_t commit_before, bool sandhi, std::vector<Reading>& reads) {
   const std::size_t n = end - begin;
   std::vector<std::uint32_t> best(n + 1, 0);
   std::vector<std::size_t> length(n + 1, 1);
@@ -123,27 +174,87 @@ std::size_t ReadWindow(const std::vector<std::uint16_t>& run, std::size_t begin,
       }
     }
   }
-  std::size_t i = 0;
-  while (i < n && (begin + i < commit_before || i == 0)) {
+  std::vector<Reading> window;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n;) {
+    const bool final_word = begin + i < commit_before || i == 0;
+    if (!sandhi && !final_word) break;
+    if (final_word) kept = i + length[i];
     for (std::size_t k = 0; k < length[i]; ++k)
-      syllables.push_back(node[i] ? Context::WordReading[Context::Nodes[node[i]].Reading + k] : Context::Chars[run[begin + i]].Reading);
+      window.push_back({node[i] ? Context::WordReading[Context::Nodes[node[i]].Reading + k] : Context::Chars[run[begin + i]].Reading,
+                        k == 0});
     i += length[i];
   }
-  return begin + i;
+  if (sandhi) ChangeTones(std::vector<std::uint16_t>(run.begin() + begin, run.begin() + begin + window.size()), window);
+  reads.insert(reads.end(), window.begin(), window.begin() + kept);
+  return begin + kept;
 }
 
-std::string RunPieces(const std::vector<std::uint16_t>& run, TolviaPinyin::Style style) {
-  std::vector<std::uint16_t> syllables;
+std::vector<Reading> ReadRunPlain(const std::vector<std::uint16_t>& run, bool sandhi) {
+  std::vector<Reading> reads;
   std::size_t at = 0;
   while (run.size() - at > Context::RunWindow)
-    at = ReadWindow(run, at, at + Context::RunWindow, at + Context::RunWindow / 2, syllables);
-  ReadWindow(run, at, run.size(), run.size(), syllables);
-  std::string pieces;
-  for (std::uint16_t s : syllables) {
-    pieces += TolviaPinyin::SyllableText(s, style);
-    pieces += ' ';
+    at = ReadWindow(run, at, at + Context::RunWindow, at + Context::RunWindow / 2, sandhi, reads);
+  ReadWindow(run, at, run.size(), run.size(), sandhi, reads);
+  return reads;
+}
+
+// A name's first run: its surname (a compound one first), found by looking through the whole
+// list, read as a surname; the given name read on its own as one word. The run's first window
+// is the name; the rest reads as a run of its own.
+std::vector<Reading> ReadNamePlain(const std::vector<std::uint16_t>& run, bool sandhi) {
+  const std::size_t window = std::min(run.size(), Context::RunWindow);
+  std::size_t surname = 0;
+  std::vector<Reading> reads;
+  for (std::size_t want : {std::size_t(2), std::size_t(1)}) {
+    if (surname != 0 || window < want) continue;
+    for (std::uint32_t k = 0; k < Context::SurnameCount && surname == 0; ++k) {
+      const Context::Surname& s = Context::Surnames[k];
+      if (s.Chars[0] == run[0] && (want == 1 ? s.Chars[1] == 0 : s.Chars[1] == run[1])) {
+        surname = want;
+        for (std::size_t c = 0; c < want; ++c) reads.push_back({s.Readings[c], c == 0});
+      }
+    }
   }
-  return pieces;
+  const std::vector<std::uint16_t> given(run.begin() + static_cast<std::ptrdiff_t>(surname), run.begin() + static_cast<std::ptrdiff_t>(window));
+  std::vector<Reading> rest = given.empty() ? std::vector<Reading>() : ReadRunPlain(given, false);
+  for (std::size_t c = 0; c < rest.size(); ++c) {
+    if (surname != 0) rest[c].word_start = c == 0;
+    reads.push_back(rest[c]);
+  }
+  if (run.size() > window) {
+    const std::vector<Reading> after =
+        ReadRunPlain(std::vector<std::uint16_t>(run.begin() + static_cast<std::ptrdiff_t>(window), run.end()), sandhi);
+    reads.insert(reads.end(), after.begin(), after.end());
+  }
+  return reads;
+}
+
+// A word of a name begins with a capital: its first letter, or its first marked vowel, m or n.
+std::string Capitalized(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+  }
+  const std::pair<std::string_view, std::string_view> capitals[] = {
+      {"ā", "Ā"}, {"á", "Á"}, {"ǎ", "Ǎ"}, {"à", "À"}, {"ē", "Ē"}, {"é", "É"}, {"ě", "Ě"}, {"è", "È"},
+      {"ō", "Ō"}, {"ó", "Ó"}, {"ǒ", "Ǒ"}, {"ò", "Ò"}, {"ḿ", "Ḿ"}, {"ń", "Ń"}, {"ň", "Ň"}, {"ǹ", "Ǹ"}};
+  for (const auto& [lower, upper] : capitals)
+    if (text.starts_with(lower)) return std::string(upper) + text.substr(lower.size());
+  return text;
+}
+
+// Every reading of a character once as the style writes it, joined by "/".
+std::string EveryReadingOf(std::uint16_t number, TolviaPinyin::Style style) {
+  std::vector<std::string> seen;
+  std::string joined;
+  for (std::uint32_t at = Context::ReadingsStart[number]; at < Context::ReadingsStart[number + 1]; ++at) {
+    const std::string one(TolviaPinyin::SyllableText(Context::EveryReading[at], style));
+    if (std::find(seen.begin(), seen.end(), one) != seen.end()) continue;
+    seen.push_back(one);
+    joined += (joined.empty() ? "" : "/") + one;
+  }
+  return joined;
 }
 
 bool HasTones(TolviaPinyin::Style style) {
@@ -157,6 +268,27 @@ std::string Uncut(const std::vector<Unit>& units, const TolviaPinyin::Options& o
   const bool in_context = options.reading == TolviaPinyin::Reading::InContext;
   std::string uncut;
   std::vector<std::uint16_t> run;
+  bool name_read = false, in_word = false;
+  const auto write_run = [&] {
+    if (run.empty()) return;
+    const std::vector<Reading> reads =
+        options.names && !name_read ? ReadNamePlain(run, options.sandhi) : ReadRunPlain(run, options.sandhi);
+    name_read = true;
+    for (std::size_t k = 0; k < reads.size(); ++k) {
+      const std::string text(TolviaPinyin::SyllableText(reads[k].syllable, options.style));
+      if (options.every_reading) {
+        uncut += EveryReadingOf(run[k], options.style) + " ";
+      } else if (options.names) {
+        const bool joined = in_word && !reads[k].word_start && options.style != TolviaPinyin::Style::Zhuyin;
+        if (in_word && !joined) uncut += ' ';
+        uncut += joined ? text : Capitalized(text);
+        in_word = true;
+      } else {
+        uncut += text + " ";
+      }
+    }
+    run.clear();
+  };
   for (const Unit& unit : units) {
     // Read in context, a syllable written right after a letter or digit is set apart from it.
     if (in_context && run.empty() && (unit.number || (unit.ideograph && options.question_marks)) && !uncut.empty() &&
@@ -166,12 +298,13 @@ std::string Uncut(const std::vector<Unit>& units, const TolviaPinyin::Options& o
       run.push_back(unit.number);
       continue;
     }
-    if (!run.empty()) uncut += RunPieces(run, options.style);
-    run.clear();
+    write_run();
+    if (in_word) uncut += ' ';
+    in_word = false;
     for (char c : ReferencePinyin::ConvertUncut(unit.gbk, bits))
       uncut += !utf8 || static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : GbkText::ToUtf8(std::string(1, c));
   }
-  if (!run.empty()) uncut += RunPieces(run, options.style);
+  write_run();
   return uncut;
 }
 
