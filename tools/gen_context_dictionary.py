@@ -41,9 +41,10 @@ DEFAULT_OUTPUT = ROOT / "src" / "core" / "ContextDictionary.cpp"
 COST_SCALE = 10        # cost units per natural-log unit of probability
 UNSEEN_CHAR_COST = 250  # a character the data never saw on its own: rarer than its rarest entry
 MAX_COST = 255
-# A word that reads just as its characters do on their own changes no reading; it is kept only
-# where it is common enough to steer the segmentation of the text around it (frequency at least
-# about 1e-11 of the data's scale). Measured: dropping the rarer ones changes no figure.
+# A word that reads just as its characters do on their own, tones and all, changes no reading; it
+# is kept only where it is common enough to steer the segmentation of the text around it
+# (frequency at least about 1e-11 of the data's scale). Measured: dropping the rarer ones changes
+# no figure. A word whose tones differ from its characters' (东西 dōng xi) is always kept.
 PLAIN_WORD_MAX_COST = 156
 CODE_POINT_LIMIT = 0x32400  # past CJK Extension H
 
@@ -155,6 +156,27 @@ def surname_table(readings):
     return table
 
 
+# The data writes 一 and 不 with the tones they take before the next syllable when read aloud
+# (一个 yí gè, 一般 yì bān, 不对 bú duì) or light (想一想, 了不起). Dictionaries write each in
+# its own tone, yī and bù, everywhere; the tone changes of reading aloud are the reader's work
+# (--sandhi), made from the next syllable in the text.
+OWN_TONE = {"一": "yī", "不": "bù"}
+
+
+def written_tones(entries):
+    """Gives 一 and 不 their own tones in every word of two or more characters; returns how many
+    syllables changed."""
+    changed = 0
+    for entry, (syllables, frequency) in entries.items():
+        if len(entry) < 2 or not any(c in OWN_TONE for c in entry):
+            continue
+        written = [OWN_TONE[c] if c in OWN_TONE and gen.toneless(s) == gen.toneless(OWN_TONE[c]) else s
+                   for c, s in zip(entry, syllables)]
+        changed += sum(1 for a, b in zip(syllables, written) if a != b)
+        entries[entry] = (written, frequency)
+    return changed
+
+
 def apply_corrections(entries, readings):
     for entry, reading, _ in CORRECTIONS:
         if entry not in entries and len(entry) > 1:
@@ -188,7 +210,7 @@ def build(entries, readings, all_readings, syllable_list):
     for entry, (syllables_read, frequency) in entries.items():
         if len(entry) < 2:
             continue
-        plain = all(gen.toneless(readings[ord(c)]) == gen.toneless(s) for c, s in zip(entry, syllables_read))
+        plain = all(syllable_of(readings[ord(c)]) == syllable_of(s) for c, s in zip(entry, syllables_read))
         if plain and cost(frequency, total) > PLAIN_WORD_MAX_COST:
             plain_dropped += 1
             continue
@@ -359,6 +381,7 @@ def generate(data=DEFAULT_DATA, gopinyin_path=gen.DEFAULT_GOPINYIN, unihan_path=
     entries, data_version = load_data(data)
     unihan = gen.load_unihan(unihan_path)
     gopinyin = gen_syllables.load_gopinyin(gopinyin_path)
+    written_tones(entries)
     readings = single_readings(entries, gopinyin, unihan)
     apply_corrections(entries, readings)
     all_readings = every_reading(sorted(readings), readings, gopinyin, unihan)
