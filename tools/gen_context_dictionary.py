@@ -12,7 +12,9 @@ Sources (read here only; the build needs none of them), and the surnames of tool
                     Unicode licence)
 
 A character on its own reads as the data's single-character entry says, else as go-pinyin's
-first reading, else as Unihan's first (in the field order of tools/gen_gbk_index.py). A word
+first reading, else as Unihan's first (in the field order of tools/gen_gbk_index.py); where
+Unihan's kHanyuPinlu counts another tone of the same syllable more often in running text, it
+takes that tone (see LIGHT_ALONE and KEEP_ALONE below). A word
 reads as its entry says. CORRECTIONS below mends the few entries that are wrong for everyday
 modern text, each with its reason. Readings keep their tones: each is a number of the syllable
 list that tools/gen_syllables.py writes (src/core/SyllableList.h).
@@ -25,8 +27,10 @@ best route through a run of characters is a sum of small integers and the same o
 """
 
 import argparse
+import bz2
 import json
 import math
+import re
 import sys
 from pathlib import Path
 
@@ -57,6 +61,16 @@ CORRECTIONS = [
     ("伯", "bó", "bǎi is only the 伯 of 大伯子, a word of its own; alone, and in 伯父, 老伯, "
                  "伯爵, it is bó"),
     ("於", "yú", "in most text 於 stands for 于 (yú); wū is the classical 於乎 and 於菟"),
+    ("教", "jiāo", "alone 教 is mostly the verb 'to teach' (教他写字, 教我们); jiào stands in words "
+                  "(教育, 宗教, 教师, 教室)"),
+    ("儿", "er", "alone 儿 is nearly always the suffix of a word said with r (花儿, 一会儿), read "
+                "light; ér, 'child', stands in words (儿子, 女儿, 儿童)"),
+    ("呐", "ne", "alone 呐 is the sentence-final particle, a way of writing 呢; nà stands in 呐喊"),
+    ("嗨", "hāi", "the interjection, as a greeting (嗨，你好) or a sigh"),
+    ("車", "chē", "車 is the traditional form of 车, 'vehicle'; jū is only the chess piece"),
+    ("蘋", "píng", "蘋 is the traditional form of 苹 (蘋果); pín is a water plant of old texts"),
+    ("嚇", "xià", "嚇 is the traditional form of 吓, 'to frighten'; hè stands in 恐嚇"),
+    ("鑰", "yào", "鑰 is the traditional form of 钥 (鑰匙); yuè is a literary reading"),
     ("美的", "měi de", "in running text 美的 is 美 with the particle 的 (美的东西); měi dì is a firm's name"),
     ("穿着", "chuān zhe", "in running text 穿着 is mostly 'wearing' (他穿着大衣); chuān zhuó, 'attire', is rarer"),
     ("乐迷", "yuè mí", "a fan of music (音乐), yuè"),
@@ -174,6 +188,97 @@ def written_tones(entries):
                    for c, s in zip(entry, syllables)]
         changed += sum(1 for a, b in zip(syllables, written) if a != b)
         entries[entry] = (written, frequency)
+    return changed
+
+
+def load_pinlu(path):
+    """{code point: [(toneful reading, count)]} of Unihan's kHanyuPinlu: how often each reading of
+    a character occurs in the frequency corpus of modern Mandarin that the field counts."""
+    opener = bz2.open if str(path).endswith(".bz2") else open
+    counts = {}
+    with opener(path, "rt", encoding="utf-8") as lines:
+        for line in lines:
+            if "\tkHanyuPinlu\t" in line:
+                code, _, value = line.rstrip("\n").split("\t", 2)
+                counts[int(code[2:], 16)] = [(r, int(n)) for r, n in re.findall(r"(\S+?)\((\d+)\)", value)]
+    return counts
+
+
+# A character on its own takes the reading that kHanyuPinlu counts most often in running text,
+# when that reading differs from the data's only in tone (and is not the neutral tone, which
+# kHanyuPinlu mostly counts inside words: 东西, 时候, 意思); characters whose own use alone is a
+# particle or suffix read light are the exception. Toneless readings stay as the data gives
+# them, so that no spelling changes this way.
+LIGHT_ALONE = {
+    "得": "the complement particle (跑得快, 说得好); dé 'to get' and děi 'must' stand mostly in "
+          "words (得到, 获得, 取得)",
+    "子": "the noun suffix (桌子, 本子), productive beyond the dictionary's words; zǐ stands in "
+          "words (子女, 孔子, 电子)",
+    "咧": "the sentence-final particle (好咧); liē stands in 咧嘴",
+    "哩": "the sentence-final particle (好哩); lī stands in 哩哩啦啦",
+    "啦": "the sentence-final particle (走啦); lā is the sound of 啦啦队",
+    "嘍": "the sentence-final particle 喽 (好嘍); lóu stands in 嘍囉",
+}
+# Characters whose reading alone stays the data's although kHanyuPinlu counts another tone more
+# often: the count comes from words, or from a reading the standard has since changed.
+KEEP_ALONE = {
+    "甚": "shén is the 甚 of 甚么, an old writing of 什么; alone 甚 is 'very' (欺人太甚), shèn",
+    "漂": "piào stands in 漂亮; alone 漂 is 'to float', piāo",
+    "脏": "zàng stands in words (心脏, 内脏); alone 脏 is 'dirty', zāng",
+    "挣": "zhēng stands in 挣扎; alone 挣 is 'to earn' (挣钱), zhèng",
+    "尽": "jǐn stands in words (尽管, 尽量, 尽快); alone 尽 is 'to exhaust, to do all one can', jìn",
+    "盡": "盡 is only jìn; jǐn is written 儘",
+    "兴": "xìng stands in words (高兴, 兴趣); alone 兴 is 'to rise, to prosper', xīng",
+    "興": "as 兴",
+    "量": "liàng stands in words (数量, 质量, 大量); alone 量 is mostly 'to measure' (量体温), liáng",
+    "哄": "hōng stands in words (哄堂, 一哄而散); alone 哄 is 'to coax' (哄孩子), hǒng",
+    "哮": "xiāo is the reading before the standard of 1985; now xiào",
+    "啥": "the standard reading is shá",
+    "框": "kuāng is the reading before the standard of 1985; now kuàng",
+    "甸": "the standard reading is diàn",
+    "绩": "jī is the reading before the standard of 1985; now jì",
+    "績": "as 绩",
+    "迹": "jī is the reading before the standard of 1985; now jì",
+    "跡": "as 迹",
+    "脊": "jí is the reading before the standard of 1985; now jǐ",
+    "茸": "rōng is the reading before the standard of 1985; now róng",
+}
+
+
+def load_pinlu(path):
+    """{code point: [(toneful reading, count)]} of Unihan's kHanyuPinlu: how often each reading of
+    a character occurs in the frequency corpus of modern Mandarin that the field counts."""
+    opener = bz2.open if str(path).endswith(".bz2") else open
+    counts = {}
+    with opener(path, "rt", encoding="utf-8") as lines:
+        for line in lines:
+            if "\tkHanyuPinlu\t" in line:
+                code, _, value = line.rstrip("\n").split("\t", 2)
+                counts[int(code[2:], 16)] = [(r, int(n)) for r, n in re.findall(r"(\S+?)\((\d+)\)", value)]
+    return counts
+
+
+def alone_from_pinlu(readings, pinlu):
+    """Gives each character that kHanyuPinlu counts its most common reading where the rule above
+    allows; returns [(character, before, after)]."""
+    for char in list(LIGHT_ALONE) + list(KEEP_ALONE):
+        if ord(char) not in pinlu:
+            raise ValueError(f"{char} is not counted by kHanyuPinlu")
+    changed = []
+    for cp, counted in sorted(pinlu.items()):
+        if cp not in readings or chr(cp) in KEEP_ALONE:
+            continue
+        ranked = sorted(counted, key=lambda rc: -rc[1])
+        best = ranked[0][0]
+        if len(ranked) > 1 and ranked[1][1] == ranked[0][1]:
+            continue  # a tie: no reading is the most common
+        have = readings[cp]
+        if gen_syllables.parse(best) == gen_syllables.parse(have) or gen.toneless(best) != gen.toneless(have):
+            continue
+        if gen_syllables.parse(best)[1] == gen_syllables.NEUTRAL and chr(cp) not in LIGHT_ALONE:
+            continue
+        readings[cp] = best
+        changed.append((chr(cp), have, best))
     return changed
 
 
@@ -360,6 +465,17 @@ def render(tables, notes):
     return "\n".join(out)
 
 
+def wrap(text, width=96):
+    lines, line = [], ""
+    for word in text.split():
+        if line and len(line) + 1 + len(word) > width:
+            lines.append(line)
+            line = word
+        else:
+            line = f"{line} {word}" if line else word
+    return "\n".join("  " + l for l in lines + [line])
+
+
 NOTICES = """\
 Sources and their licences:
   @pinyin-pro/data {data_version} (npm), json/complete.json: words, readings, frequencies.
@@ -368,6 +484,8 @@ Sources and their licences:
     Copyright (c) 2016 mozillazg, 闲耘. MIT licence (LICENSES/MIT-go-pinyin.txt).
   Unihan_Readings.txt, Unicode {unihan_version}: readings of the other ideographs.
     Copyright (c) 1991-2022 Unicode, Inc. Unicode licence (LICENSES/Unicode-data.txt).
+Readings alone from kHanyuPinlu's counts (Unihan; the tone only):
+{alone}
 Corrections to the data, with their reasons:
 {corrections}
 {chars} characters, {words} words of two or more characters ({plain_dropped} rare ones that read as
@@ -383,12 +501,14 @@ def generate(data=DEFAULT_DATA, gopinyin_path=gen.DEFAULT_GOPINYIN, unihan_path=
     gopinyin = gen_syllables.load_gopinyin(gopinyin_path)
     written_tones(entries)
     readings = single_readings(entries, gopinyin, unihan)
+    alone_changed = alone_from_pinlu(readings, load_pinlu(unihan_path))
     apply_corrections(entries, readings)
     all_readings = every_reading(sorted(readings), readings, gopinyin, unihan)
     tables = build(entries, readings, all_readings, gen_syllables.load(data, gopinyin_path, unihan_path))
     notes = NOTICES.format(
         data_version=data_version, gopinyin_version=gen.gopinyin_version(gopinyin_path),
         unihan_version=gen.unihan_version(unihan_path),
+        alone=wrap(" ".join(f"{c} {a}>{b}" for c, a, b in alone_changed)),
         corrections="\n".join(f"  {entry} {reading}: {reason}" for entry, reading, reason in CORRECTIONS),
         chars=len(tables["chars"]), words=tables["words"], plain_dropped=tables["plain_dropped"],
         nodes=len(tables["node_char"]) - 1)
