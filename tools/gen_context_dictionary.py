@@ -74,6 +74,8 @@ CORRECTIONS = [
     ("蘋", "píng", "蘋 is the traditional form of 苹 (蘋果); pín is a water plant of old texts"),
     ("嚇", "xià", "嚇 is the traditional form of 吓, 'to frighten'; hè stands in 恐嚇"),
     ("鑰", "yào", "鑰 is the traditional form of 钥 (鑰匙); yuè is a literary reading"),
+    ("里", "li", "alone 里 is nearly always the localizer after a noun (碗里, 水里), light; lǐ, the unit "
+                "and 'inside', stands in words (公里, 十里, 里面, 里程, 邻里)"),
     ("什", "shí", "shén is the 什 of 什么, a word of its own; alone, 什 is mostly in names from "
                  "other languages (什切青, 布什) and in 什锦, 什物: shí"),
     ("茜茜公主", "xī xī gōng zhǔ", "Princess Sisi: 茜 is xī in names from other languages"),
@@ -223,8 +225,6 @@ LIGHT_ALONE = {
     "哩": "the sentence-final particle (好哩); lī stands in 哩哩啦啦",
     "啦": "the sentence-final particle (走啦); lā is the sound of 啦啦队",
     "嘍": "the sentence-final particle 喽 (好嘍); lóu stands in 嘍囉",
-    "里": "the localizer after a noun (碗里, 水里), light; lǐ, the unit and 'inside', stands in words "
-          "(公里, 十里, 里面, 里程, 邻里)",
 }
 # Characters whose reading alone stays the data's although kHanyuPinlu counts another tone more
 # often: the count comes from words, or from a reading the standard has since changed.
