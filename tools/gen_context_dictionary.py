@@ -12,7 +12,9 @@ Sources (read here only; the build needs none of them), and the surnames of tool
                     Unicode licence)
 
 A character on its own reads as the data's single-character entry says, else as go-pinyin's
-first reading, else as Unihan's first (in the field order of tools/gen_gbk_index.py). A word
+first reading, else as Unihan's first (in the field order of tools/gen_gbk_index.py); where
+Unihan's kHanyuPinlu counts another tone of the same syllable more often in running text, it
+takes that tone (see LIGHT_ALONE and KEEP_ALONE below). A word
 reads as its entry says. CORRECTIONS below mends the few entries that are wrong for everyday
 modern text, each with its reason. Readings keep their tones: each is a number of the syllable
 list that tools/gen_syllables.py writes (src/core/SyllableList.h).
@@ -25,8 +27,10 @@ best route through a run of characters is a sum of small integers and the same o
 """
 
 import argparse
+import bz2
 import json
 import math
+import re
 import sys
 from pathlib import Path
 
@@ -41,10 +45,14 @@ DEFAULT_OUTPUT = ROOT / "src" / "core" / "ContextDictionary.cpp"
 COST_SCALE = 10        # cost units per natural-log unit of probability
 UNSEEN_CHAR_COST = 250  # a character the data never saw on its own: rarer than its rarest entry
 MAX_COST = 255
-# A word that reads just as its characters do on their own changes no reading; it is kept only
-# where it is common enough to steer the segmentation of the text around it (frequency at least
-# about 1e-11 of the data's scale). Measured: dropping the rarer ones changes no figure.
+# A word that reads just as its characters do on their own, tones and all, changes no reading; it
+# is kept only where it is common enough to steer the segmentation of the text around it
+# (frequency at least about 1e-11 of the data's scale). Measured: dropping the rarer ones changes
+# no figure. A word whose tones differ from its characters' (东西 dōng xi) is always kept.
 PLAIN_WORD_MAX_COST = 156
+# @pinyin-pro/data's frequencies are jieba's counts times 1e-12 (家里: 6390 and 6.39e-09).
+JIEBA_SCALE = 1e-12
+DEFAULT_JIEBA = Path("/usr/lib/python3/dist-packages/jieba/dict.txt")
 CODE_POINT_LIMIT = 0x32400  # past CJK Extension H
 
 # Entries of the data that are wrong for everyday modern text: (entry, reading, reason).
@@ -56,6 +64,22 @@ CORRECTIONS = [
     ("伯", "bó", "bǎi is only the 伯 of 大伯子, a word of its own; alone, and in 伯父, 老伯, "
                  "伯爵, it is bó"),
     ("於", "yú", "in most text 於 stands for 于 (yú); wū is the classical 於乎 and 於菟"),
+    ("教", "jiāo", "alone 教 is mostly the verb 'to teach' (教他写字, 教我们); jiào stands in words "
+                  "(教育, 宗教, 教师, 教室)"),
+    ("儿", "er", "alone 儿 is nearly always the suffix of a word said with r (花儿, 一会儿), read "
+                "light; ér, 'child', stands in words (儿子, 女儿, 儿童)"),
+    ("呐", "ne", "alone 呐 is the sentence-final particle, a way of writing 呢; nà stands in 呐喊"),
+    ("嗨", "hāi", "the interjection, as a greeting (嗨，你好) or a sigh"),
+    ("車", "chē", "車 is the traditional form of 车, 'vehicle'; jū is only the chess piece"),
+    ("蘋", "píng", "蘋 is the traditional form of 苹 (蘋果); pín is a water plant of old texts"),
+    ("嚇", "xià", "嚇 is the traditional form of 吓, 'to frighten'; hè stands in 恐嚇"),
+    ("鑰", "yào", "鑰 is the traditional form of 钥 (鑰匙); yuè is a literary reading"),
+    ("里", "li", "alone 里 is nearly always the localizer after a noun (碗里, 水里), light; lǐ, the unit "
+                "and 'inside', stands in words (公里, 十里, 里面, 里程, 邻里)"),
+    ("什", "shí", "shén is the 什 of 什么, a word of its own; alone, 什 is mostly in names from "
+                 "other languages (什切青, 布什) and in 什锦, 什物: shí"),
+    ("茜茜公主", "xī xī gōng zhǔ", "Princess Sisi: 茜 is xī in names from other languages"),
+    ("种姓", "zhǒng xìng", "caste: 种 is zhǒng, 'kind'; chóng is only the surname"),
     ("美的", "měi de", "in running text 美的 is 美 with the particle 的 (美的东西); měi dì is a firm's name"),
     ("穿着", "chuān zhe", "in running text 穿着 is mostly 'wearing' (他穿着大衣); chuān zhuó, 'attire', is rarer"),
     ("乐迷", "yuè mí", "a fan of music (音乐), yuè"),
@@ -155,6 +179,363 @@ def surname_table(readings):
     return table
 
 
+# The data writes 一 and 不 with the tones they take before the next syllable when read aloud
+# (一个 yí gè, 一般 yì bān, 不对 bú duì) or light (想一想, 了不起). Dictionaries write each in
+# its own tone, yī and bù, everywhere; the tone changes of reading aloud are the reader's work
+# (--sandhi), made from the next syllable in the text.
+OWN_TONE = {"一": "yī", "不": "bù"}
+
+
+def singles_from_jieba(entries, jieba, readings):
+    """Adds the frequency of the characters that jieba counts on their own and the data does not
+    (不 above all: the data leaves it out); returns them."""
+    added = []
+    for word, (count, _) in jieba.items():
+        if len(word) == 1 and word not in entries and ord(word) in readings:
+            entries[word] = ([readings[ord(word)]], count * JIEBA_SCALE)
+            added.append(word)
+    return added
+
+
+def written_tones(entries):
+    """Gives 一 and 不 their own tones in every word of two or more characters; returns how many
+    syllables changed."""
+    changed = 0
+    for entry, (syllables, frequency) in entries.items():
+        if len(entry) < 2 or not any(c in OWN_TONE for c in entry):
+            continue
+        written = [OWN_TONE[c] if c in OWN_TONE and gen.toneless(s) == gen.toneless(OWN_TONE[c]) else s
+                   for c, s in zip(entry, syllables)]
+        changed += sum(1 for a, b in zip(syllables, written) if a != b)
+        entries[entry] = (written, frequency)
+    return changed
+
+
+# A character on its own takes the reading that kHanyuPinlu counts most often in running text,
+# when that reading differs from the data's only in tone (and is not the neutral tone, which
+# kHanyuPinlu mostly counts inside words: 东西, 时候, 意思); characters whose own use alone is a
+# particle or suffix read light are the exception. Toneless readings stay as the data gives
+# them, so that no spelling changes this way.
+LIGHT_ALONE = {
+    "得": "the complement particle (跑得快, 说得好); dé 'to get' and děi 'must' stand mostly in "
+          "words (得到, 获得, 取得)",
+    "子": "the noun suffix (桌子, 本子), productive beyond the dictionary's words; zǐ stands in "
+          "words (子女, 孔子, 电子)",
+    "咧": "the sentence-final particle (好咧); liē stands in 咧嘴",
+    "哩": "the sentence-final particle (好哩); lī stands in 哩哩啦啦",
+    "啦": "the sentence-final particle (走啦); lā is the sound of 啦啦队",
+    "嘍": "the sentence-final particle 喽 (好嘍); lóu stands in 嘍囉",
+}
+# Characters whose reading alone stays the data's although kHanyuPinlu counts another tone more
+# often: the count comes from words, or from a reading the standard has since changed.
+KEEP_ALONE = {
+    "甚": "shén is the 甚 of 甚么, an old writing of 什么; alone 甚 is 'very' (欺人太甚), shèn",
+    "漂": "piào stands in 漂亮; alone 漂 is 'to float', piāo",
+    "脏": "zàng stands in words (心脏, 内脏); alone 脏 is 'dirty', zāng",
+    "挣": "zhēng stands in 挣扎; alone 挣 is 'to earn' (挣钱), zhèng",
+    "尽": "jǐn stands in words (尽管, 尽量, 尽快); alone 尽 is 'to exhaust, to do all one can', jìn",
+    "盡": "盡 is only jìn; jǐn is written 儘",
+    "兴": "xìng stands in words (高兴, 兴趣); alone 兴 is 'to rise, to prosper', xīng",
+    "興": "as 兴",
+    "量": "liàng stands in words (数量, 质量, 大量); alone 量 is mostly 'to measure' (量体温), liáng",
+    "哄": "hōng stands in words (哄堂, 一哄而散); alone 哄 is 'to coax' (哄孩子), hǒng",
+    "哮": "xiāo is the reading before the standard of 1985; now xiào",
+    "啥": "the standard reading is shá",
+    "框": "kuāng is the reading before the standard of 1985; now kuàng",
+    "甸": "the standard reading is diàn",
+    "绩": "jī is the reading before the standard of 1985; now jì",
+    "績": "as 绩",
+    "迹": "jī is the reading before the standard of 1985; now jì",
+    "跡": "as 迹",
+    "脊": "jí is the reading before the standard of 1985; now jǐ",
+    "茸": "rōng is the reading before the standard of 1985; now róng",
+}
+
+
+# Words whose last syllable is said light in everyday standard Mandarin, as dictionaries mark it,
+# where the data gives it a full tone: (word, reading, reason). Each reading holds for the word and,
+# where the word is marked "+", for the longer words of the data that end with it (偷东西, 什么地方,
+# 昨天晚上), except those in NEUTRAL_NOT_IN. Words whose light and full readings are two senses
+# both common in running text are left as the data gives them (精神, 人家, 实在, 兄弟, 对头, 地道,
+# 多少, 自在, 老子).
+LIGHT_WORD = "the second syllable is light in everyday standard Mandarin"
+NEUTRAL = [
+    ("东西", "dōng xi", "+'thing', by far the commoner sense in running text; 'east and west' (东西方, "
+                       "东西向, 东西南北, 各奔东西) stands in words of its own"),
+    ("地方", "dì fang", "+'place'; 'local' (地方政府, 地方性, 地方官) stands in words of its own (LOCAL_WORDS)"),
+    ("告诉", "gào su", "+" + LIGHT_WORD),
+    ("知道", "zhī dao", "+" + LIGHT_WORD),
+    ("还是", "hái shi", LIGHT_WORD),
+    ("关系", "guān xi", LIGHT_WORD + "; compound terms (国际关系, 两国关系) keep the full tone"),
+    ("位置", "wèi zhi", LIGHT_WORD + "; compound terms (地理位置) keep the full tone"),
+    ("学生", "xué sheng", LIGHT_WORD + "; compounds (大学生, 留学生) keep the full tone"),
+    ("晚上", "wǎn shang", "+" + LIGHT_WORD),
+    ("早上", "zǎo shang", "+" + LIGHT_WORD),
+    ("早晨", "zǎo chen", LIGHT_WORD),
+    ("清楚", "qīng chu", "+" + LIGHT_WORD),
+    ("名字", "míng zi", "+" + LIGHT_WORD),
+    ("脑袋", "nǎo dai", "+" + LIGHT_WORD),
+    ("口袋", "kǒu dai", "+" + LIGHT_WORD),
+    ("厉害", "lì hai", LIGHT_WORD),
+    ("主意", "zhǔ yi", "+" + LIGHT_WORD),
+    ("生意", "shēng yi", "+'business', " + LIGHT_WORD + "; shēngyì, 'vitality', is rare"),
+    ("运气", "yùn qi", "+'luck', " + LIGHT_WORD + "; yùnqì, of qigong, is rare"),
+    ("本事", "běn shi", "+" + LIGHT_WORD),
+    ("打算", "dǎ suan", "+" + LIGHT_WORD),
+    ("打听", "dǎ ting", "+" + LIGHT_WORD),
+    ("打扮", "dǎ ban", LIGHT_WORD),
+    ("打发", "dǎ fa", LIGHT_WORD),
+    ("打点", "dǎ dian", LIGHT_WORD),
+    ("大方", "dà fang", "'generous', " + LIGHT_WORD + "; dàfāng, 'experts', stands in 贻笑大方"),
+    ("大爷", "dà ye", LIGHT_WORD),
+    ("帮手", "bāng shou", LIGHT_WORD),
+    ("扁担", "biǎn dan", LIGHT_WORD),
+    ("拨弄", "bō nong", LIGHT_WORD),
+    ("差事", "chāi shi", LIGHT_WORD),
+    ("提防", "dī fang", LIGHT_WORD),
+    ("动静", "dòng jing", LIGHT_WORD),
+    ("干事", "gàn shi", LIGHT_WORD),
+    ("寡妇", "guǎ fu", LIGHT_WORD),
+    ("和尚", "hé shang", LIGHT_WORD),
+    ("胡琴", "hú qin", LIGHT_WORD),
+    ("活泼", "huó po", LIGHT_WORD),
+    ("脊梁", "jǐ liang", LIGHT_WORD),
+    ("记号", "jì hao", LIGHT_WORD),
+    ("架势", "jià shi", LIGHT_WORD),
+    ("连累", "lián lei", LIGHT_WORD),
+    ("麻利", "má li", LIGHT_WORD),
+    ("门道", "mén dao", "'the knack', " + LIGHT_WORD),
+    ("木匠", "mù jiang", LIGHT_WORD),
+    ("石匠", "shí jiang", LIGHT_WORD),
+    ("铁匠", "tiě jiang", LIGHT_WORD),
+    ("难为", "nán wei", LIGHT_WORD),
+    ("能耐", "néng nai", LIGHT_WORD),
+    ("铺盖", "pū gai", LIGHT_WORD),
+    ("晌午", "shǎng wu", LIGHT_WORD),
+    ("首饰", "shǒu shi", LIGHT_WORD),
+    ("舒坦", "shū tan", LIGHT_WORD),
+    ("算计", "suàn ji", LIGHT_WORD),
+    ("特务", "tè wu", "'spy', " + LIGHT_WORD),
+    ("妥当", "tuǒ dang", LIGHT_WORD),
+    ("唾沫", "tuò mo", LIGHT_WORD),
+    ("挖苦", "wā ku", LIGHT_WORD),
+    ("学问", "xué wen", LIGHT_WORD),
+    ("烟筒", "yān tong", LIGHT_WORD),
+    ("养活", "yǎng huo", LIGHT_WORD),
+    ("眨巴", "zhǎ ba", LIGHT_WORD),
+    ("丈人", "zhàng ren", LIGHT_WORD),
+    ("字号", "zì hao", LIGHT_WORD),
+    ("舅妈", "jiù ma", LIGHT_WORD),
+    ("大人", "dà ren", "'grown-up', " + LIGHT_WORD),
+    ("客人", "kè ren", LIGHT_WORD),
+    ("男人", "nán ren", LIGHT_WORD),
+    ("女人", "nǚ ren", LIGHT_WORD),
+    ("痛快", "tòng kuai", LIGHT_WORD),
+    ("上头", "shàng tou", "the suffix 头 of place words is light"),
+    ("下头", "xià tou", "the suffix 头 of place words is light"),
+]
+NEUTRAL_NOT_IN = {"各奔东西", "横贯东西", "什伍东西", "天圆地方", "西藏地方", "悲观主意"}
+# Verbs said twice for a short or casual action (看看, 想想, 试试): the second is light. Not 等等
+# ('and so on'), 比比 (比比皆是), 摇摇 (摇摇欲坠), 数数 (shǔ shù, 'to count numbers').
+REDUPLICATED_VERBS = "看想走试听说问找谈聊玩尝坐歇动摸帮笑读写练学查算洗逛转瞧擦抱拍闻猜讲劝跑唱"
+
+
+def apply_neutral(entries):
+    """Gives the words of NEUTRAL and the doubled verbs their light syllables; returns the doubled
+    verbs that the data lacks, as [(word, reading)]."""
+    for word, reading, _ in NEUTRAL:
+        if word not in entries:
+            raise ValueError(f"neutral-tone correction for {word!r}, which the data does not hold")
+    by_suffix = {word: (reading.split(), reason.startswith("+")) for word, reading, reason in NEUTRAL}
+    for entry, (syllables, frequency) in list(entries.items()):
+        for word, (light, longer) in by_suffix.items():
+            if entry == word or (longer and entry.endswith(word) and entry not in NEUTRAL_NOT_IN):
+                entries[entry] = (syllables[:len(entry) - len(word)] + light, frequency)
+    missing = []
+    for verb in REDUPLICATED_VERBS:
+        word = verb + verb
+        if word in entries:
+            syllables, frequency = entries[word]
+            entries[word] = ([syllables[0], gen.toneless(syllables[0])], frequency)
+        else:
+            missing.append(word)
+    return missing
+
+
+# The localizers 上 and 里 right after a noun are light (桌子上, 会上, 家里, 心里): in the data's
+# words whose jieba tag is a place word (s) or whose first part jieba tags a noun, and in the words
+# LOCALIZER_WORDS adds for the commoner nouns of two characters. Not where the word is no noun
+# with a localizer: 马上 'at once', attributive terms (海上, 网上, 水上, 陆上, 冰上, 机上), verbs
+# with a complement (关上, 站上), units and names (公里, 海里, 数里, 百里, 马里), 故里, 内里, 乡里.
+LOCALIZER_NOT = {"马上", "海上", "网上", "世上", "天上", "楼上", "面上", "水上", "陆上", "关上", "站上",
+                 "冰上", "机上", "公里", "故里", "海里", "数里", "马里", "百里", "乡里", "内里"}
+LOCALIZER_ALSO = {"会上": "shàng", "夜里": "lǐ"}  # jieba tags them as times
+LOCALIZER_NOUN_COUNT = 1000  # nouns of two characters at least this common in jieba's counts
+
+
+def localizers_light(entries, jieba):
+    """Makes 上 and 里 after a noun light in the data's words; returns the changed words."""
+    changed = []
+    for entry, (syllables, frequency) in entries.items():
+        if len(entry) < 2 or entry[-1] not in "上里" or entry in LOCALIZER_NOT:
+            continue
+        tag = jieba.get(entry, (0, ""))[1]
+        first = jieba.get(entry[:-1], (0, ""))[1]
+        if tag == "s" or first == "n" or entry in LOCALIZER_ALSO:
+            if gen_syllables.parse(syllables[-1])[1] != gen_syllables.NEUTRAL:
+                entries[entry] = (syllables[:-1] + [gen.toneless(syllables[-1])], frequency)
+                changed.append(entry)
+    return changed
+
+
+def localizer_words(entries, jieba):
+    """[(word, reading)] of 上 and 里 after each common noun of two characters that the data does
+    not hold with them."""
+    added = []
+    for noun, (count, tag) in jieba.items():
+        if tag != "n" or len(noun) != 2 or count < LOCALIZER_NOUN_COUNT or noun not in entries:
+            continue
+        for localizer, light in (("上", "shang"), ("里", "li")):
+            if noun + localizer not in entries:
+                added.append((noun + localizer, entries[noun][0] + [light]))
+    return added
+
+
+def load_jieba(path):
+    """{word: (count, part-of-speech tag)} of jieba's dictionary."""
+    if not path.exists():
+        raise MissingData(f"no {path} (Debian package python3-jieba)")
+    words = {}
+    for line in path.read_text(encoding="utf-8").splitlines():
+        word, count, tag = line.split()
+        words[word] = (int(count), tag)
+    return words
+
+
+# Words the data lacks, added so that a reading of the language holds where their characters meet:
+# (word, reading, bonus, reason). An added word costs what the cheapest route through its
+# characters costs without it, less its bonus, so that it wins where its characters would stand
+# alone or in weaker words, and loses to a real word that takes one of its characters (这只 loses
+# to 只是 in 这只是).
+ADDED = [
+    ("这只", "zhè zhī", 1, "只 after a demonstrative is the measure word (这只猫); 'only' in 这只是, 这只能 "
+                          "goes with the words of 只"),
+    ("那只", "nà zhī", 1, "as 这只"),
+    ("哪只", "nǎ zhī", 1, "as 这只"),
+    ("每只", "měi zhī", 1, "as 这只: each one (每只羊)"),
+    ("某只", "mǒu zhī", 1, "as 这只"),
+    ("只会", "zhǐ huì", 2, "'can only': 只 before a verb, stronger than 这只 (这只会让)"),
+    ("只想", "zhǐ xiǎng", 2, "as 只会"),
+    ("只需", "zhǐ xū", 2, "as 只会"),
+    ("只剩", "zhǐ shèng", 2, "as 只会"),
+    ("只在", "zhǐ zài", 2, "as 只会"),
+    ("长得", "zhǎng de", 1, "'to look, to grow' (长得很高, 长得快): 长 before the complement 得 is zhǎng"),
+    ("还钱", "huán qián", 1, "'to pay back': 还 before money is huán"),
+    ("还书", "huán shū", 1, "'to return a book', huán"),
+    ("茜茜", "xī xī", 1, "Sisi, a name from another language: 茜 is xī; alone 茜 is qiàn, in Chinese "
+                        "given names and 茜草"),
+    ("南茜", "nán xī", 1, "Nancy: as 茜茜"),
+    ("凯茜", "kǎi xī", 1, "Cathy: as 茜茜"),
+    ("露茜", "lù xī", 1, "Lucy: as 茜茜"),
+    ("冒顿", "mò dú", 1, "the Xiongnu ruler, read the old way like 单于 chányú, 月氏 yuèzhī (which the data holds)"),
+    ("多地", "duō dì", 1, "'many places' (多地出现降雨): 地 after 多 is no particle; 更多地, 越来越多地 go "
+                         "with the words 更多, 越来越多"),
+    ("更多地", "gèng duō de", 2, "'more' as an adverb (更多地关注): 地 the particle, stronger than 多地"),
+    ("过多地", "guò duō de", 2, "as 更多地"),
+    ("较多地", "jiào duō de", 2, "as 更多地"),
+    ("越来越多地", "yuè lái yuè duō de", 2, "as 更多地"),
+    ("一宿", "yī xiǔ", 1, "宿 counting nights after a numeral is xiǔ (住了一宿)"),
+    ("两宿", "liǎng xiǔ", 1, "as 一宿"),
+    ("三宿", "sān xiǔ", 1, "as 一宿"),
+    ("几宿", "jǐ xiǔ", 1, "as 一宿"),
+    ("半宿", "bàn xiǔ", 1, "as 一宿: half the night"),
+    ("均为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("约为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("多为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("皆为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("仍为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("则为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("亦为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("乃为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("现为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("确为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("分别为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("依次为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("大多为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("主要为", None, 1, "为 'to be' after an adverb of written style (均为 'all are', 约为 'is about'): wéi"),
+    ("中央和地方", "zhōng yāng hé dì fāng", 1, "central and local government: 地方 is dìfāng, 'local'"),
+    ("中央与地方", "zhōng yāng yǔ dì fāng", 1, "as 中央和地方"),
+]
+# 地方 'local' before the names of public bodies and local things; 地方 alone is 'place' (NEUTRAL).
+LOCAL_WORDS = "政府 财政 经济 特色 官员 领导 干部 政策 法规 立法 党委 部队 媒体 口音 小吃 风味 各级 债务 税收 当局 人大 企业 保护主义 文化 戏曲"
+
+
+def add_words(entries, additions, total):
+    """Adds each (word, syllables, bonus) that the data lacks, shortest first, at the cost of the
+    cheapest route through its characters less the bonus; gives those it holds the reading.
+    Returns the words added."""
+    def piece_cost(piece):
+        if piece in entries:
+            frequency = entries[piece][1]
+            return min(UNSEEN_CHAR_COST, cost(frequency, total)) if len(piece) == 1 else max(1, cost(frequency, total))
+        return UNSEEN_CHAR_COST if len(piece) == 1 else None
+
+    added = set()
+    for word, syllables, bonus in sorted(additions, key=lambda a: len(a[0])):
+        if len(syllables) != len(word):
+            raise ValueError(f"added word {word!r}: {syllables} is not one syllable per character")
+        if word in entries:
+            entries[word] = (syllables, entries[word][1])
+            continue
+        best = [0] + [None] * len(word)
+        for end in range(1, len(word) + 1):
+            for start in range(end):
+                piece = piece_cost(word[start:end])
+                if piece is not None and best[start] is not None and (best[end] is None or best[start] + piece < best[end]):
+                    best[end] = best[start] + piece
+        word_cost = max(1, best[-1] - bonus)
+        entries[word] = (syllables, total * math.exp(-word_cost / COST_SCALE))
+        added.add(word)
+    return added
+
+
+def load_pinlu(path):
+    """{code point: [(toneful reading, count)]} of Unihan's kHanyuPinlu: how often each reading of
+    a character occurs in the frequency corpus of modern Mandarin that the field counts."""
+    opener = bz2.open if str(path).endswith(".bz2") else open
+    counts = {}
+    with opener(path, "rt", encoding="utf-8") as lines:
+        for line in lines:
+            if "\tkHanyuPinlu\t" in line:
+                code, _, value = line.rstrip("\n").split("\t", 2)
+                counts[int(code[2:], 16)] = [(r, int(n)) for r, n in re.findall(r"(\S+?)\((\d+)\)", value)]
+    return counts
+
+
+def alone_from_pinlu(readings, pinlu):
+    """Gives each character that kHanyuPinlu counts its most common reading where the rule above
+    allows; returns [(character, before, after)]."""
+    for char in list(LIGHT_ALONE) + list(KEEP_ALONE):
+        if ord(char) not in pinlu:
+            raise ValueError(f"{char} is not counted by kHanyuPinlu")
+    changed = []
+    for cp, counted in sorted(pinlu.items()):
+        if cp not in readings or chr(cp) in KEEP_ALONE:
+            continue
+        ranked = sorted(counted, key=lambda rc: -rc[1])
+        best = ranked[0][0]
+        if len(ranked) > 1 and ranked[1][1] == ranked[0][1]:
+            continue  # a tie: no reading is the most common
+        have = readings[cp]
+        if gen_syllables.parse(best) == gen_syllables.parse(have) or gen.toneless(best) != gen.toneless(have):
+            continue
+        if gen_syllables.parse(best)[1] == gen_syllables.NEUTRAL and chr(cp) not in LIGHT_ALONE:
+            continue
+        readings[cp] = best
+        changed.append((chr(cp), have, best))
+    return changed
+
+
 def apply_corrections(entries, readings):
     for entry, reading, _ in CORRECTIONS:
         if entry not in entries and len(entry) > 1:
@@ -172,8 +553,9 @@ def cost(frequency, total):
     return min(MAX_COST, max(0, round(-math.log(frequency / total) * COST_SCALE)))
 
 
-def build(entries, readings, all_readings, syllable_list):
-    """The tables, as plain lists."""
+def build(entries, readings, all_readings, syllable_list, total, added):
+    """The tables, as plain lists. total: the data's own sum of frequencies; added: the words
+    added to the data, kept whatever they read."""
     syllable_of = syllable_list.of
     # Characters are numbered by how much text uses them, the commonest first, so that the
     # entries that reading touches most (theirs, their tables of second characters, the trie
@@ -184,7 +566,6 @@ def build(entries, readings, all_readings, syllable_list):
             usage[ord(c)] = usage.get(ord(c), 0.0) + frequency
     chars = sorted(readings, key=lambda cp: (-usage.get(cp, 0.0), cp))
     index_of = {cp: i + 1 for i, cp in enumerate(chars)}  # 0: not a Chinese character with a reading
-    total = sum(frequency for _, frequency in entries.values())
     char_cost = [0] + [UNSEEN_CHAR_COST] * len(chars)
     for entry, (_, frequency) in entries.items():
         if len(entry) == 1:
@@ -195,8 +576,8 @@ def build(entries, readings, all_readings, syllable_list):
     for entry, (syllables_read, frequency) in entries.items():
         if len(entry) < 2:
             continue
-        plain = all(gen.toneless(readings[ord(c)]) == gen.toneless(s) for c, s in zip(entry, syllables_read))
-        if plain and cost(frequency, total) > PLAIN_WORD_MAX_COST:
+        plain = all(syllable_of(readings[ord(c)]) == syllable_of(s) for c, s in zip(entry, syllables_read))
+        if plain and cost(frequency, total) > PLAIN_WORD_MAX_COST and entry not in added:
             plain_dropped += 1
             continue
         # Cost 0 marks a node where no word ends.
@@ -351,6 +732,17 @@ def render(tables, notes):
     return "\n".join(out)
 
 
+def wrap(text, width=96):
+    lines, line = [], ""
+    for word in text.split():
+        if line and len(line) + 1 + len(word) > width:
+            lines.append(line)
+            line = word
+        else:
+            line = f"{line} {word}" if line else word
+    return "\n".join("  " + l for l in lines + [line])
+
+
 NOTICES = """\
 Sources and their licences:
   @pinyin-pro/data {data_version} (npm), json/complete.json: words, readings, frequencies.
@@ -359,27 +751,69 @@ Sources and their licences:
     Copyright (c) 2016 mozillazg, 闲耘. MIT licence (LICENSES/MIT-go-pinyin.txt).
   Unihan_Readings.txt, Unicode {unihan_version}: readings of the other ideographs.
     Copyright (c) 1991-2022 Unicode, Inc. Unicode licence (LICENSES/Unicode-data.txt).
+  jieba (Debian python3-jieba), dict.txt: part-of-speech tags of {jieba_count} words, and the
+    frequency of characters the data leaves out on their own ({singles}).
+    Copyright (c) 2012-2017 Sun Junyi. MIT licence (LICENSES/MIT-jieba.txt).
+Readings alone from kHanyuPinlu's counts (Unihan; the tone only):
+{alone}
 Corrections to the data, with their reasons:
 {corrections}
+Light syllables (the neutral tone), with their reasons:
+{neutral}
+  and, the second syllable being light in everyday standard Mandarin:
+{light}
+  the second of a doubled verb of {doubled};
+  上 and 里 after a noun in {localized} words of the data, and in words of them after each noun of two
+  characters that jieba counts {localizer_count} times or more.
+Words added, each costing the route through its parts less its bonus:
+{added}
+  地方 dìfāng 'local' before: {local}
+  ({added_count} words added in all.)
 {chars} characters, {words} words of two or more characters ({plain_dropped} rare ones that read as
 their characters do left out), {nodes} trie nodes; readings are numbers of SyllableList.h."""
 
 
-def generate(data=DEFAULT_DATA, gopinyin_path=gen.DEFAULT_GOPINYIN, unihan_path=gen.DEFAULT_UNIHAN):
+def generate(data=DEFAULT_DATA, gopinyin_path=gen.DEFAULT_GOPINYIN, unihan_path=gen.DEFAULT_UNIHAN,
+             jieba_path=DEFAULT_JIEBA):
     for path, package in ((gopinyin_path, "golang-github-mozillazg-go-pinyin-dev"), (unihan_path, "unicode-data")):
         if not path.exists():
             raise MissingData(f"no {path} (Debian package {package})")
     entries, data_version = load_data(data)
+    total = sum(frequency for _, frequency in entries.values())
+    jieba = load_jieba(jieba_path)
     unihan = gen.load_unihan(unihan_path)
     gopinyin = gen_syllables.load_gopinyin(gopinyin_path)
+    written_tones(entries)
+    doubled = apply_neutral(entries)
+    localized = localizers_light(entries, jieba)
     readings = single_readings(entries, gopinyin, unihan)
+    alone_changed = alone_from_pinlu(readings, load_pinlu(unihan_path))
     apply_corrections(entries, readings)
+    singles = singles_from_jieba(entries, jieba, readings)
+
+    def read(text):
+        return entries[text][0] if text in entries else [readings[ord(c)] for c in text]
+
+    additions = [(word, reading.split() if reading else read(word[:-1]) + ["wéi"], bonus) for word, reading, bonus, _ in ADDED]
+    additions += [(word, [readings[ord(word[0])], gen.toneless(readings[ord(word[0])])], 1) for word in doubled]
+    additions += [("地方" + thing, ["dì", "fāng"] + read(thing), 1) for thing in LOCAL_WORDS.split()]
+    additions += [(word, syllables, 1) for word, syllables in localizer_words(entries, jieba)]
+    added = add_words(entries, additions, total)
     all_readings = every_reading(sorted(readings), readings, gopinyin, unihan)
-    tables = build(entries, readings, all_readings, gen_syllables.load(data, gopinyin_path, unihan_path))
+    tables = build(entries, readings, all_readings, gen_syllables.load(data, gopinyin_path, unihan_path), total, added)
+    light = [f"{w} {r}" for w, r, reason in NEUTRAL if reason.lstrip("+") == LIGHT_WORD]
     notes = NOTICES.format(
         data_version=data_version, gopinyin_version=gen.gopinyin_version(gopinyin_path),
         unihan_version=gen.unihan_version(unihan_path),
+        jieba_count=len(jieba), singles=" ".join(singles),
+        alone=wrap(" ".join(f"{c} {a}>{b}" for c, a, b in alone_changed)),
         corrections="\n".join(f"  {entry} {reading}: {reason}" for entry, reading, reason in CORRECTIONS),
+        neutral="\n".join(f"  {w} {r}: {reason.lstrip('+')}{' (and longer words ending so)' if reason.startswith('+') else ''}"
+                          for w, r, reason in NEUTRAL if reason.lstrip("+") != LIGHT_WORD),
+        light=wrap(", ".join(light)), doubled=REDUPLICATED_VERBS,
+        localized=len(localized), localizer_count=LOCALIZER_NOUN_COUNT,
+        added="\n".join(f"  {w} {r or '… wéi'} (bonus {b}): {reason}" for w, r, b, reason in ADDED),
+        local=LOCAL_WORDS, added_count=len(added),
         chars=len(tables["chars"]), words=tables["words"], plain_dropped=tables["plain_dropped"],
         nodes=len(tables["node_char"]) - 1)
     return tables, notes
@@ -390,11 +824,12 @@ def main():
     parser.add_argument("--data", type=Path, default=DEFAULT_DATA, help="the @pinyin-pro/data package folder")
     parser.add_argument("--gopinyin", type=Path, default=gen.DEFAULT_GOPINYIN)
     parser.add_argument("--unihan", type=Path, default=gen.DEFAULT_UNIHAN)
+    parser.add_argument("--jieba", type=Path, default=DEFAULT_JIEBA, help="jieba's dict.txt (Debian python3-jieba)")
     parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT)
     parser.add_argument("--check", type=Path, metavar="FILE", help="compare FILE with a fresh dictionary")
     args = parser.parse_args()
     try:
-        tables, notes = generate(args.data, args.gopinyin, args.unihan)
+        tables, notes = generate(args.data, args.gopinyin, args.unihan, args.jieba)
     except (MissingData, gen_syllables.MissingData) as missing:
         print(f"gen_context_dictionary: {missing}", file=sys.stderr)
         return 77

@@ -19,6 +19,7 @@ SINGLE = (
     "豆朴盖练廉禹井祖漆巴丰支卿国狄平计索宣晋相初门云容敬来扈晁芮都普阙浦戈伏鹿薄邸雍辜羊阿乌母裘亓修邰"
     "赫杭况那宿鲜印逯隆茹诸战慕危玉银亢嵇公哈湛宾戎勾茅利於呼居揭干但尉冶斯元束檀衣信展阴昝智幸奉植衡富"
     "尧闭由滑召种繁员便秘过隗蕃厍炅眭能谯粘贲乜禚逄郇莘焉折洗朝"
+    "傅洪萧阎鄂冒钮郦芈竺糜铁庹蔚句訾佴"
 )
 
 # Compound surnames.
@@ -77,6 +78,10 @@ READINGS = (
     ("应", "yīng", "as a surname yīng; yìng is 'to answer'"),
     ("尉", "wèi", "the single surname; in 尉迟 it is yù"),
     ("哈", "hǎ", "as a surname hǎ; hā is 'to breathe out'"),
+    ("蔚", "yù", "as a surname yù; wèi is 'luxuriant' (蔚蓝)"),
+    ("句", "gōu", "as a surname gōu; jù is 'sentence'"),
+    ("訾", "zī", "as a surname zī; zǐ is 'to slander'"),
+    ("佴", "nài", "as a surname nài; èr is 'second'"),
     ("尉迟", "yù chí", "the compound surname: 尉 is yù in it"),
     ("万俟", "mò qí", "the compound surname: 万 is mò and 俟 qí in it"),
     ("长孙", "zhǎng sūn", "the compound surname: 长 is zhǎng, 'eldest', in it"),
