@@ -63,24 +63,29 @@ std::size_t ReadRun(const std::uint16_t* chars, std::size_t count, bool run_ends
   Step route[RunWindow + 1];
   BestRoute(chars, count, route);
   const std::size_t final_starts = run_ends ? count : count / 2;
-  // The tone changes of reading aloud look at the next syllable: then the whole window is read.
-  const std::size_t read_starts = sandhi ? count : final_starts;
-  std::size_t done = 0;
-  std::size_t i = 0;
-  while (i < count && (i < read_starts || i == 0)) {
+  // Writes the readings of the word that starts at character i; returns its length.
+  const auto read_word = [&](std::size_t i) -> std::size_t {
     const Step& step = route[i];
-    word_starts[i] = true;
-    for (std::uint32_t k = 1; k < step.length; ++k) word_starts[i + k] = false;
     if (step.node == SingleCharacter) {
       syllables[i] = Chars[chars[i]].Reading;
+      word_starts[i] = true;
     } else {
       const std::uint32_t reading = Nodes[step.node].Reading;
-      for (std::uint32_t k = 0; k < step.length; ++k) syllables[i + k] = WordReading[reading + k];
+      for (std::uint32_t k = 0; k < step.length; ++k) {
+        syllables[i + k] = WordReading[reading + k];
+        word_starts[i + k] = k == 0;
+      }
     }
-    if (i < final_starts || i == 0) done = i + step.length;
-    i += step.length;
+    return step.length;
+  };
+  std::size_t i = 0;
+  while (i < count && (i < final_starts || i == 0)) i += read_word(i);
+  const std::size_t done = i;
+  if (sandhi) {
+    // The tone changes of reading aloud look at the next syllable: the whole window is read.
+    while (i < count) i += read_word(i);
+    ChangeTonesForReadingAloud(chars, i, word_starts, syllables);
   }
-  if (sandhi) ChangeTonesForReadingAloud(chars, i, word_starts, syllables);
   return done;
 }
 

@@ -5,6 +5,8 @@
 //
 //   sink.Take(tokens, count, bytes, base)   tokens in order; a run of letters lies in bytes, from
 //                                          its offset less base
+//   sink.TakeRun(run)                       a run of Chinese characters as read (RunRead), in its
+//                                          place among the tokens
 //   sink.Full()                             true when no more tokens are wanted
 //
 // The sink is a template parameter, so that a writer's work on each token is compiled into the
@@ -53,6 +55,28 @@ inline char32_t CodePointOfSingle(unsigned byte) {
   if (byte < 0x80) return byte;
   return byte == 0x80 && GbkCodeTable::GbkForm(0x20AC) == 0x80 ? 0x20AC : NoCharacter;
 }
+
+// A run of Chinese characters as read: each one's syllable, whether a word starts at it and its
+// code point; the run lies in the text from offset on, each character two bytes of GBK or three
+// or four of UTF-8. Its tokens, where a sink wants them, are Tokens(k).
+struct RunRead {
+  const std::uint16_t* syllables;
+  const bool* word_starts;
+  const char32_t* characters;
+  std::size_t count;
+  std::uint64_t offset;
+  bool gbk;
+
+  template <class OnToken>
+  void ForEachToken(OnToken on_token) const {
+    std::uint64_t at = offset;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::uint32_t length = gbk ? 2 : characters[k] >= 0x10000 ? 4 : 3;
+      on_token(Token{at, length, TokenKind::Hanzi, word_starts[k], syllables[k], characters[k], NoGbkCode});
+      at += length;
+    }
+  }
+};
 
 template <class Sink>
 class Reader {
@@ -206,8 +230,8 @@ class Reader {
   [[gnu::noinline]] void Deliver(std::size_t count) { sink_.Take(batch_.data(), count, bytes_, bytes_base_); }
 
   [[gnu::always_inline]] void AddToRun(Cursor& c, std::uint16_t number, char32_t cp, std::uint64_t offset) {
-    if (c.run_length == 0) run_start_ = offset;
     if (c.run_length == IMCode::Context::RunWindow) Set(c, ReadRun(false, c.count, c.run_length));
+    if (c.run_length == 0) run_start_ = offset;
     run_chars_[c.run_length] = number;
     run_cps_[c.run_length] = cp;
     ++c.run_length;
@@ -230,23 +254,19 @@ class Reader {
     const std::size_t done = names_ && !name_read_ ? ReadName(run_length, syllables.data(), word_starts.data())
                                                    : IMCode::Context::ReadRun(run_chars_.data(), run_length, run_ends, sandhi_,
                                                                               syllables.data(), word_starts.data());
-    std::uint64_t offset = run_start_;
-    for (std::size_t k = 0; k < done; ++k) {
-      const char32_t cp = run_cps_[k];
-      const std::uint32_t length = gbk_ ? 2 : cp >= 0x10000 ? 4 : 3;
-      batch_[count++] = Token{offset, length, TokenKind::Hanzi, word_starts[k], syllables[k], cp, NoGbkCode};
-      offset += length;
-      if (count == BatchSize) {
-        Deliver(BatchSize);
-        count = 0;
-      }
+    // The tokens before the run go first.
+    if (count != 0) Deliver(count);
+    sink_.TakeRun(RunRead{syllables.data(), word_starts.data(), run_cps_.data(), done, run_start_, gbk_});
+    if (done < run_length) {  // the rest of the run starts after the characters read
+      std::uint64_t length = 0;
+      for (std::size_t k = 0; k < done; ++k) length += gbk_ ? 2 : run_cps_[k] >= 0x10000 ? 4 : 3;
+      run_start_ += length;
     }
-    run_start_ = offset;
     std::copy(run_chars_.begin() + static_cast<std::ptrdiff_t>(done), run_chars_.begin() + static_cast<std::ptrdiff_t>(run_length),
               run_chars_.begin());
     std::copy(run_cps_.begin() + static_cast<std::ptrdiff_t>(done), run_cps_.begin() + static_cast<std::ptrdiff_t>(run_length),
               run_cps_.begin());
-    return {count, run_length - done};
+    return {0, run_length - done};
   }
 
   // The first run of Chinese of a text that is a person's name: its surname, read as a

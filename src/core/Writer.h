@@ -15,6 +15,7 @@
 #include "GbkCodeTable.h"
 #include "IMCodePieces.h"
 #include "Pinyin.h"
+#include "Reader.h"
 
 namespace TolviaPinyin::Internal {
 
@@ -48,6 +49,17 @@ class TextWriter {
       TakeAll<true>(narrow_, tokens, count, bytes, bytes_base);
     } else {
       TakeAll<false>(narrow_, tokens, count, bytes, bytes_base);
+    }
+  }
+
+  // A run of Chinese characters: their syllables' pieces, one after the other.
+  void TakeRun(const RunRead& run) {
+    if (names_ || every_reading_) {
+      run.ForEachToken([this](const Token& token) { TakeOneByOne(&token, 1, nullptr, 0); });
+    } else if (wide_) {
+      TakeSyllables(wide_, run);
+    } else {
+      TakeSyllables(narrow_, run);
     }
   }
 
@@ -114,6 +126,22 @@ class TextWriter {
   }
 
   template <class Piece>
+  void TakeSyllables(const Piece* syllables, const RunRead& run) {
+    char* out = scratch_ + used_;
+    if (space_letters_ && after_letters_ && run.count != 0) *out++ = ' ';  // a syllable always has a text
+    after_letters_ = false;
+    for (std::size_t k = 0; k < run.count; ++k) {
+      if (out > scratch_ + (ScratchBytes - MaxPiece)) {
+        used_ = static_cast<std::size_t>(out - scratch_);
+        Flush();
+        out = scratch_;
+      }
+      out = Put(out, syllables[run.syllables[k]]);
+    }
+    used_ = static_cast<std::size_t>(out - scratch_);
+  }
+
+  template <class Piece>
   static char* Put(char* out, const Piece& piece) {
     std::memcpy(out, &piece, sizeof piece);
     return out + piece.Length;
@@ -154,20 +182,25 @@ class TokenCollector {
   void SetTokens(std::vector<Token>* tokens) { tokens_ = tokens; }
 
   void Take(const Token* tokens, std::size_t count, const unsigned char*, std::uint64_t) {
-    for (std::size_t k = 0; k < count; ++k) {
-      Token token = tokens[k];
-      // The reader leaves a UTF-8 character it reads in context without its GBK code: the
-      // writers do not need it.
-      if (token.gbk == NoGbkCode && token.character != NoCharacter) {
-        const std::uint16_t form = GbkCodeTable::GbkForm(token.character);
-        if (form != GbkCodeTable::None) token.gbk = form;
-      }
-      tokens_->push_back(token);
-    }
+    for (std::size_t k = 0; k < count; ++k) Keep(tokens[k]);
+  }
+
+  void TakeRun(const RunRead& run) {
+    run.ForEachToken([this](const Token& token) { Keep(token); });
   }
   bool Full() const { return false; }
 
  private:
+  void Keep(Token token) {
+    // The reader leaves a character it reads in context without its GBK code: the writers do
+    // not need it.
+    if (token.gbk == NoGbkCode && token.character != NoCharacter) {
+      const std::uint16_t form = GbkCodeTable::GbkForm(token.character);
+      if (form != GbkCodeTable::None) token.gbk = form;
+    }
+    tokens_->push_back(token);
+  }
+
   std::vector<Token>* tokens_;
 };
 
