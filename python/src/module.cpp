@@ -160,7 +160,7 @@ py::object ReadItems(const py::str& text, const py::tuple& table, int runs_mode,
   std::vector<Pinyin::Token> tokens;
   std::vector<Item> items;
   std::string buffer;
-  std::vector<py::object> parts;  // a list of items for each part of the text
+  py::list result;
   std::size_t total = 0;
   py::list places;
 
@@ -204,7 +204,7 @@ py::object ReadItems(const py::str& text, const py::tuple& table, int runs_mode,
     // here, so no other thread sees it paused).
     PyObject* const part = PyList_New(static_cast<Py_ssize_t>(count));
     if (part == nullptr) throw py::error_already_set();
-    parts.push_back(py::reinterpret_steal<py::object>(part));
+    const py::object part_owner = py::reinterpret_steal<py::object>(part);
     const int collecting = PyGC_Disable();
     Py_ssize_t k = 0;
     try {
@@ -233,26 +233,13 @@ py::object ReadItems(const py::str& text, const py::tuple& table, int runs_mode,
       throw;
     }
     if (collecting) PyGC_Enable();
-    total += count;
-  }
-
-  // One list of all parts' items: the parts' references move into it.
-  py::object result;
-  if (parts.size() == 1) {
-    result = parts.front();
-  } else {
-    PyObject* const list = PyList_New(static_cast<Py_ssize_t>(total));
-    if (list == nullptr) throw py::error_already_set();
-    result = py::reinterpret_steal<py::object>(list);
-    Py_ssize_t at = 0;
-    for (py::object& part : parts) {
-      PyListObject* const from = reinterpret_cast<PyListObject*>(part.ptr());
-      const Py_ssize_t size = PyList_GET_SIZE(part.ptr());
-      std::copy(from->ob_item, from->ob_item + size, reinterpret_cast<PyListObject*>(list)->ob_item + at);
-      Py_SET_SIZE(from, 0);  // the items now belong to the result
-      at += size;
-      part = py::object();
+    // Onto the end of the result, which grows in place (a part at a time, never two copies).
+    if (total == 0) {
+      result = py::reinterpret_borrow<py::list>(part);
+    } else if (PyList_SetSlice(result.ptr(), static_cast<Py_ssize_t>(total), static_cast<Py_ssize_t>(total), part) != 0) {
+      throw py::error_already_set();
     }
+    total += count;
   }
   if (runs == Runs::Mark) return py::make_tuple(result, places);
   return result;
@@ -527,7 +514,7 @@ Converts the file src into dst line by line, exactly as `hanzi2pinyin [options] 
 memory that does not grow with the file (a block of 256 KiB at a time). src and dst are paths or
 files open in binary mode.
 
->>> Converter(style='tone_numbers').convert_file('in.txt', 'out.txt'))doc")
+>>> Converter(style='tone_numbers').convert_file('in.txt', 'out.txt')  # doctest: +SKIP)doc")
       .def_property_readonly("settings", &Converter::Settings, "The options, as a dict of the keyword arguments.")
       .def("__repr__", &Converter::Repr)
       .def(py::self == py::self)

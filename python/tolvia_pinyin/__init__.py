@@ -17,7 +17,7 @@ And the conversion of the hanzi2pinyin command line, the same options giving the
 'han zi zhuan pin yin'
 >>> convert('你好', style='tone_marks', sandhi=True)
 'ní hǎo'
->>> Converter(style='tone_numbers').convert_file('in.txt', 'out.txt')
+>>> Converter(style='tone_numbers').convert_file('in.txt', 'out.txt')  # doctest: +SKIP
 
 Every call releases the GIL while it reads, so threads convert side by side.
 """
@@ -85,7 +85,7 @@ def convert_file(src, dst, *, style="toneless", per_character=False, gbk=False, 
     does, in memory that does not grow with the file. src and dst are paths or files open in
     binary mode. The options are convert()'s.
 
-    >>> convert_file('news.txt', 'news.pinyin.txt', style='tone_marks')
+    >>> convert_file('news.txt', 'news.pinyin.txt', style='tone_marks')  # doctest: +SKIP
     """
     Converter(style=style, per_character=per_character, gbk=gbk, sandhi=sandhi, names=names,
               all_readings=all_readings, question_marks=question_marks, keep_symbols=keep_symbols,

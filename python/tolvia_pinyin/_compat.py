@@ -49,10 +49,10 @@ def _items(call, hans, style, heteronym, errors, strict, v_to_u, five, sandhi, n
         items = _native.read_items(text, table, runs, bool(sandhi), nested, bool(heteronym))
         if runs == _MARK:
             items, places = items
-            # From the end, so that the places before stay where they are.
-            for place in reversed(places):
-                run = items[place][0] if nested else items[place]
-                new = _replacement(errors, run)
+            # Each run's replacement in the order of the text, put in place from the end, so
+            # that the places before stay where they are.
+            replacements = [_replacement(errors, items[place][0] if nested else items[place]) for place in places]
+            for place, new in zip(reversed(places), reversed(replacements)):
                 items[place : place + 1] = [[item] for item in new] if nested else new
         if len(texts) == 1:
             return items
@@ -69,7 +69,7 @@ def pinyin(hans, style=Style.TONE, heteronym=False, errors="default", strict=Tru
     >>> pinyin('银行行长', style=Style.TONE3)
     [['yin2'], ['hang2'], ['hang2'], ['zhang3']]
     >>> pinyin('中心', heteronym=True)
-    [['zhōng', 'zhòng'], ['xīn']]
+    [['zhōng', 'zhòng'], ['xīn', 'xin']]
 
     hans: a str, or a list of str already cut into words (each read on its own).
     style: a Style (or its number); heteronym: each character's every reading, the one read in

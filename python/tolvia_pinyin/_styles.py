@@ -43,7 +43,7 @@ def plain(marked):
 
 def mark_index(letters):
     """Which letter bears the tone mark: a or e, else the o of ou, else the last vowel; in a
-    syllable of a nasal alone, the m or n."""
+    syllable of a nasal alone, the m or n. None for a syllable without such a letter (r)."""
     for vowel in ("a", "e", "ê"):
         if vowel in letters:
             return letters.index(vowel)
@@ -55,14 +55,14 @@ def mark_index(letters):
     for k, c in enumerate(letters):
         if c in "mn":
             return k
-    return len(letters) - 1
+    return None
 
 
 def with_mark(letters, tone):
     """letters with the tone mark on the letter that bears it (none for the neutral tone)."""
-    if tone not in _COMBINING or not letters:
-        return letters
     k = mark_index(letters)
+    if tone not in _COMBINING or k is None:
+        return letters
     return unicodedata.normalize("NFC", letters[: k + 1] + _COMBINING[tone] + letters[k + 1 :])
 
 
@@ -71,9 +71,9 @@ def with_number(letters, tone, five, after_vowel):
     neutral tone has none, or 5 with five=True; a syllable of unknown tone has none."""
     if tone == 5 and not five or tone not in (1, 2, 3, 4, 5) or not letters:
         return letters
-    if not after_vowel:
-        return letters + str(tone)
     k = mark_index(letters)
+    if not after_vowel or k is None:
+        return letters + str(tone)
     return letters[: k + 1] + str(tone) + letters[k + 1 :]
 
 
@@ -107,7 +107,9 @@ def split(letters, strict):
     return "", letters
 
 
-def _write(style, marked, tone, zhuyin, strict, v_to_u, five):
+def write(style, marked, tone, zhuyin="", strict=True, v_to_u=False, five=False):
+    """One syllable, given as the library writes it with tone marks and in zhuyin, and its tone,
+    written in a Style."""
     if not marked:
         return ""
     if style == Style.TONE:
@@ -151,4 +153,4 @@ def table(style, strict=True, v_to_u=False, five=False):
     style = Style(style)
     marks, tones, zhuyin = _library()
     # Interned: the tones of one spelling share one str where the style has no tones.
-    return tuple(sys.intern(_write(style, m, t, z, strict, v_to_u, five)) for m, t, z in zip(marks, tones, zhuyin))
+    return tuple(sys.intern(write(style, m, t, z, strict, v_to_u, five)) for m, t, z in zip(marks, tones, zhuyin))
