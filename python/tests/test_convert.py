@@ -5,10 +5,12 @@ import doctest
 import io
 import multiprocessing
 import pickle
+import re
 
 import pytest
 
 import tolvia_pinyin
+from conftest import ROOT
 from tolvia_pinyin import Converter, convert, convert_file
 
 # The same options for both: (keyword arguments, command-line arguments).
@@ -162,6 +164,12 @@ def test_documented_examples_hold():
             runner.run(test)
             examples += len(test.examples)
     assert runner.failures == 0 and examples >= 3
+    # And the examples of docs/python.md's Python blocks.
+    blocks = re.findall(r"```python\n(.*?)```", (ROOT / "docs" / "python.md").read_text(encoding="utf-8"), re.S)
+    test = doctest.DocTestParser().get_doctest("\n".join(blocks), {}, "python.md", "docs/python.md", 0)
+    assert len(test.examples) >= 4
+    runner.run(test)
+    assert runner.failures == 0
 
 
 def test_help_shows_each_call_with_an_example():
