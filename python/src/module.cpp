@@ -311,7 +311,7 @@ class Converter {
   }
 
   // str in, str out; bytes in, bytes out.
-  py::object Convert(py::handle text) const {
+  py::object Convert(const py::object& text) const {
     if (PyUnicode_Check(text.ptr())) {
       const std::string out = ConvertStr(text.ptr());
       PyObject* result = PyUnicode_DecodeUTF8(out.data(), static_cast<Py_ssize_t>(out.size()), "surrogateescape");
