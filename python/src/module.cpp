@@ -325,7 +325,10 @@ class Converter {
         py::gil_scoped_release release;
         LineFilter filter(bytes_options_);
         const std::string_view view = bytes.View();
-        for (std::size_t at = 0; at < view.size(); at += FileBlock) filter.Feed(view.substr(at, FileBlock), out);
+        for (std::size_t at = 0; at < view.size(); at += FileBlock) {
+          filter.Feed(view.substr(at, FileBlock), out);
+          if (at == 0) Reserve(out, FileBlock, view.size());
+        }
         filter.Finish(out);
       }
       return py::bytes(out.data(), out.size());
@@ -393,6 +396,14 @@ class Converter {
   }
 
  private:
+  // Room for the whole result at the rate of its first part, so that a long text takes one
+  // allocation rather than a chain of doublings, each a copy.
+  static void Reserve(std::string& out, std::size_t first, std::size_t whole) {
+    if (whole <= first) return;
+    const double rate = double(out.size()) / double(first);
+    out.reserve(out.size() + static_cast<std::size_t>(rate * 1.05 * double(whole - first)) + 64);
+  }
+
   static bool IsPath(const py::handle& object) {
     return PyUnicode_Check(object.ptr()) || PyBytes_Check(object.ptr()) || py::hasattr(object, "__fspath__");
   }
@@ -414,8 +425,10 @@ class Converter {
     LineFilter filter(text_options_);
     std::string buffer;
     const std::size_t length = source.Length();
-    for (std::size_t at = 0; at < length; at += PartChars)
+    for (std::size_t at = 0; at < length; at += PartChars) {
       filter.Feed(source.Utf8(at, std::min(length, at + PartChars), Surrogates::Escape, buffer), out);
+      if (at == 0) Reserve(out, PartChars, length);
+    }
     filter.Finish(out);
     return out;
   }
