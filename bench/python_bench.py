@@ -11,8 +11,9 @@ MB/s is 10^6 bytes of UTF-8 input per second: wall-clock and CPU time (user + sy
 threads; for hanzi2pinyin the child's), each the median of --repeat runs. The calls take a str
 already in memory (convert_file and hanzi2pinyin read the file, and write to /dev/null).
 Threads: two threads each convert the whole text with one shared Converter (or call
-lazy_pinyin), beside one thread doing it once; the speed-up is 2 x t(one) / t(two), wall-clock,
-so it needs an otherwise idle machine (the load average is printed at the start and the end).
+lazy_pinyin), beside one thread doing it once, taken in turn; the speed-up is
+2 x t(one) / t(two), wall-clock, so it needs an otherwise idle machine (the load average is
+printed at the start and the end).
 """
 
 import argparse
@@ -72,6 +73,16 @@ def in_threads(call, count):
     return run
 
 
+def one_and_two(call, repeat):
+    """Wall seconds of one thread making the call and of two threads making it at once, the
+    median of repeat runs taken in turn, so that a change in the machine's load meets both."""
+    ones, twos = [], []
+    for _ in range(repeat):
+        ones.append(measure(call, 1)[0])
+        twos.append(measure(in_threads(call, 2), 1)[0])
+    return statistics.median(ones), statistics.median(twos)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--hanzi2pinyin", type=Path, default=accuracy.DEFAULT_HANZI2PINYIN)
@@ -118,10 +129,8 @@ def main():
         results["hanzi2pinyin < path > /dev/null"] = measure_process([str(args.hanzi2pinyin)], path, args.repeat)
         results["hanzi2pinyin --tones marks"] = measure_process([str(args.hanzi2pinyin), "--tones", "marks"], path,
                                                                 args.repeat)
-        one_convert = measure(lambda: converter.convert(text), args.repeat)[0]
-        two_convert = measure(in_threads(lambda: converter.convert(text), 2), args.repeat)[0]
-        one_lazy = measure(lambda: lazy_pinyin(text), args.repeat)[0]
-        two_lazy = measure(in_threads(lambda: lazy_pinyin(text), 2), args.repeat)[0]
+        one_convert, two_convert = one_and_two(lambda: converter.convert(text), args.repeat)
+        one_lazy, two_lazy = one_and_two(lambda: lazy_pinyin(text), args.repeat)
 
         print(f"\n{name}: {path} ({mb:.1f} MB)")
         print(f"  {'call':<42} {'MB/s wall':>10} {'MB/s CPU':>10}")
