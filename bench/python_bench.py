@@ -8,7 +8,8 @@ on the same files, and two threads beside one.
 The files are those of bench/compare.py, made once in --work and kept: the throughput
 benchmark's mixed text (write_corpus, 23.8 MB) and a text of pinyin-database words (20 MB).
 MB/s is 10^6 bytes of UTF-8 input per second: wall-clock and CPU time (user + system, all
-threads; for hanzi2pinyin the child's), each the median of --repeat runs. The calls take a str
+threads; for hanzi2pinyin the child's), each the median of --repeat runs taken in rounds (every
+call once a round). The calls take a str
 already in memory (convert_file and hanzi2pinyin read the file, and write to /dev/null).
 Threads: two threads each convert the whole text with one shared Converter (or call
 lazy_pinyin), beside one thread doing it once, taken in turn; the speed-up is
@@ -123,12 +124,17 @@ def main():
             ("convert(text, style='tone_marks')", lambda: convert(text, style="tone_marks")),
             ("convert_file(path, '/dev/null')", lambda: converter.convert_file(path, os.devnull)),
         ]
-        results = {}
-        for label, call in rows:
-            results[label] = measure(call, args.repeat)
-        results["hanzi2pinyin < path > /dev/null"] = measure_process([str(args.hanzi2pinyin)], path, args.repeat)
-        results["hanzi2pinyin --tones marks"] = measure_process([str(args.hanzi2pinyin), "--tones", "marks"], path,
-                                                                args.repeat)
+        processes = [("hanzi2pinyin < path > /dev/null", [str(args.hanzi2pinyin)]),
+                     ("hanzi2pinyin --tones marks", [str(args.hanzi2pinyin), "--tones", "marks"])]
+        # In rounds, each call once a round, so that a change in the machine's speed meets all.
+        runs = {label: [] for label, _ in rows + processes}
+        for _ in range(args.repeat):
+            for label, call in rows:
+                runs[label].append(measure(call, 1))
+            for label, command in processes:
+                runs[label].append(measure_process(command, path, 1))
+        results = {label: (statistics.median(w for w, _ in times), statistics.median(c for _, c in times))
+                   for label, times in runs.items()}
         one_convert, two_convert = one_and_two(lambda: converter.convert(text), args.repeat)
         one_lazy, two_lazy = one_and_two(lambda: lazy_pinyin(text), args.repeat)
 
