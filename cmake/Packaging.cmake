@@ -3,6 +3,7 @@
 #   libtolvia-pinyin-dev  headers, the .so link, the CMake package and the .pc file (Development)
 #   hanzi2pinyin          the command line and its manual page (Cli)
 #   tolvia-pinyin         the window (Window)
+#   python3-tolvia-pinyin the Python module tolvia_pinyin for Debian's python3 (Python)
 # Dependencies on system libraries come from dpkg-shlibdeps; the programs and the -dev package
 # depend on exactly this version of libtolvia-pinyin2.
 if(TOLVIA_DEB_PACKAGES AND NOT BUILD_SHARED_LIBS)
@@ -13,9 +14,13 @@ set(TOLVIA_DEB_RUNTIME libtolvia-pinyin${PROJECT_VERSION_MAJOR})
 set(TOLVIA_DEB_DEVELOPMENT libtolvia-pinyin-dev)
 set(TOLVIA_DEB_CLI hanzi2pinyin)
 set(TOLVIA_DEB_WINDOW tolvia-pinyin)
+set(TOLVIA_DEB_PYTHON python3-tolvia-pinyin)
 set(TOLVIA_DEB_COMPONENTS Runtime Development Cli)
 if(TOLVIA_WINDOW)
   list(APPEND TOLVIA_DEB_COMPONENTS Window)
+endif()
+if(TOLVIA_PYTHON_MODULE)
+  list(APPEND TOLVIA_DEB_COMPONENTS Python)
 endif()
 
 # Debian wants a copyright file in each package's own doc folder: LICENSE, NOTICE, then each
@@ -90,5 +95,16 @@ set(CPACK_COMPONENT_WINDOW_DESCRIPTION "Chinese text to toneless pinyin: desktop
 # open without them; Chinese text needs a font that has it.
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_COMPONENT_PYTHON_DESCRIPTION "Chinese text to pinyin: Python 3 module
+ tolvia_pinyin converts Chinese text to Hanyu Pinyin read in context: the
+ pinyin(), lazy_pinyin() and slug() calls of the common Python pinyin API, and
+ convert(), convert_file() and Converter, which give what hanzi2pinyin gives.")
+# The module is built for one version of Python: the one of the build (Debian 12: 3.11).
+if(TOLVIA_PYTHON_MODULE)
+  math(EXPR tolvia_python_next "${TOLVIA_PYTHON_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${TOLVIA_PYTHON_VERSION_MAJOR}.${TOLVIA_PYTHON_VERSION_MINOR}~), python3 (<< ${TOLVIA_PYTHON_VERSION_MAJOR}.${tolvia_python_next})")
+endif()
 
 include(CPack)

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # scripts/package's Debian packages, unpacked with dpkg-deb into a temporary folder (nothing is
 # installed on the machine): their names and dependencies, the library's soname and exported
-# symbols, hanzi2pinyin and the window run from there, a program builds against the -dev package.
+# symbols, hanzi2pinyin, the window and the Python module run from there, a program builds
+# against the -dev package; and its Python wheel, installed into a fresh virtual environment.
 #   deb_test.sh SOURCE_DIR WORK_DIR VERSION CXX
 set -euo pipefail
 source=$1 work=$2 version=$3 cxx=$4
 here=$(cd "$(dirname "$0")" && pwd)
 # The package build is kept between runs, so that a second run only rebuilds what changed.
-rm -rf "$work/root" "$work"/consumer-* "$work"/too-new*
+rm -rf "$work/root" "$work"/consumer-* "$work"/too-new* "$work/venv"
 mkdir -p "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # Checks read here-strings, not pipes: with pipefail, grep -q leaving a pipe early would fail it.
@@ -21,7 +22,7 @@ depends() { dpkg-deb -f "$(deb "$1")" Depends; }
 root=$work/root
 major=${version%%.*}
 runtime=libtolvia-pinyin$major
-for package in $runtime libtolvia-pinyin-dev hanzi2pinyin tolvia-pinyin; do
+for package in $runtime libtolvia-pinyin-dev hanzi2pinyin tolvia-pinyin python3-tolvia-pinyin; do
   [ -f "$(deb $package)" ] || fail "no package $package: $(ls "$work/build"/*.deb)"
   dpkg-deb -c "$(deb $package)" >"$work/$package.contents"
   dpkg-deb -x "$(deb $package)" "$root"
@@ -34,12 +35,12 @@ sys.exit(0 if open(sys.argv[2], encoding="utf-8").read() in open(sys.argv[1], en
 PY
   done
 done
-echo "ok: four packages unpacked into $root"
+echo "ok: five packages unpacked into $root"
 
 # Each program and the -dev package need this very build of the library; the system's
 # libraries come from dpkg-shlibdeps.
 library_dependency="$runtime (= $version-1)"
-for package in libtolvia-pinyin-dev hanzi2pinyin tolvia-pinyin; do
+for package in libtolvia-pinyin-dev hanzi2pinyin tolvia-pinyin python3-tolvia-pinyin; do
   grep -qF "$library_dependency" <<<"$(depends $package)" || fail "$package depends on '$(depends $package)', not on $library_dependency"
 done
 grep -q 'libstdc++6' <<<"$(depends hanzi2pinyin)" || fail "hanzi2pinyin's Depends has no libstdc++6: $(depends hanzi2pinyin)"
@@ -48,12 +49,17 @@ for qt in libqt6widgets6 qt6-qpa-plugins; do
   grep -q "$qt" <<<"$(depends tolvia-pinyin)" || fail "tolvia-pinyin's Depends has no $qt: $(depends tolvia-pinyin)"
 done
 if grep -q qt6 <<<"$(depends hanzi2pinyin)"; then fail "hanzi2pinyin depends on Qt: $(depends hanzi2pinyin)"; fi
+python_minor=$(/usr/bin/python3 -c 'import sys; print(f"{sys.version_info[0]}.{sys.version_info[1]}")')
+grep -qF "python3 (>= $python_minor~)" <<<"$(depends python3-tolvia-pinyin)" ||
+  fail "python3-tolvia-pinyin does not depend on python3 $python_minor: $(depends python3-tolvia-pinyin)"
 echo "ok: dependencies"
 
 lib=$root/usr/lib/$multiarch
 soname=$(readelf -d "$lib/libtolvia-pinyin.so.$version" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 [ "$soname" = "libtolvia-pinyin.so.$major" ] || fail "soname '$soname'"
-for binary in "$root/usr/bin/hanzi2pinyin" "$root/usr/bin/tolvia-pinyin" "$lib/libtolvia-pinyin.so.$version"; do
+python_dir=$root/usr/lib/python3/dist-packages
+module=$(ls "$python_dir"/tolvia_pinyin/_native.cpython-*.so)
+for binary in "$root/usr/bin/hanzi2pinyin" "$root/usr/bin/tolvia-pinyin" "$lib/libtolvia-pinyin.so.$version" "$module"; do
   if grep -qE 'RPATH|RUNPATH' <<<"$(readelf -d "$binary")"; then fail "$binary has a run path"; fi
 done
 # Exported: the API of the public headers (TolviaPinyin::, IMCode::HanziToPinyin and GbkText::)
@@ -73,6 +79,28 @@ out=$(printf '汉字转拼音\n' | "$root/usr/bin/hanzi2pinyin")
 [ "$out" = "han zi zhuan pin yin" ] || fail "the packaged hanzi2pinyin printed '$out'"
 echo "ok: the packaged hanzi2pinyin prints '$out'"
 [ -f "$root/usr/share/man/man1/hanzi2pinyin.1" ] || fail "hanzi2pinyin has no manual page"
+
+# The Python module: Debian's python3 imports it from the unpacked tree, with the unpacked library.
+grep -qF "$lib/libtolvia-pinyin.so.$major" <<<"$(ldd "$module")" || fail "the Python module does not load the unpacked library: $(ldd "$module")"
+check_python='
+import sys, tolvia_pinyin
+assert tolvia_pinyin._native.__file__.startswith(sys.argv[1]), tolvia_pinyin._native.__file__
+assert tolvia_pinyin.convert("汉字转拼音") == "han zi zhuan pin yin"
+assert tolvia_pinyin.lazy_pinyin("重庆银行", style=tolvia_pinyin.Style.TONE3) == ["chong2", "qing4", "yin2", "hang2"]
+print(tolvia_pinyin._native.__file__)
+'
+PYTHONPATH=$python_dir /usr/bin/python3 -c "$check_python" "$python_dir" >/dev/null || fail "the packaged Python module"
+echo "ok: the packaged Python module converts, from $python_dir"
+
+# The wheel: into a fresh virtual environment of Debian's python3 (no system packages: it needs
+# none), where it converts with the library linked in.
+wheel=$(ls "$work/build"/tolvia_pinyin-"$version"-*.whl) || fail "no wheel: $(ls "$work/build")"
+/usr/bin/python3 -m venv "$work/venv"
+"$work/venv/bin/python" -m pip install -q --no-index --no-deps "$wheel" || fail "pip could not install $wheel"
+site=$("$work/venv/bin/python" -c 'import sysconfig; print(sysconfig.get_path("platlib"))')
+(cd "$work" && "$work/venv/bin/python" -c "$check_python" "$site") >/dev/null || fail "the wheel's module in $work/venv"
+if grep -q libtolvia-pinyin <<<"$(ldd "$site"/tolvia_pinyin/_native.cpython-*.so)"; then fail "the wheel's module needs libtolvia-pinyin"; fi
+echo "ok: $(basename "$wheel") installs into a fresh venv and converts"
 
 # The window starts and keeps running until stopped (offscreen: no display needed).
 status=0
