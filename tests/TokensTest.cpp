@@ -121,6 +121,9 @@ TEST(Tokens, SyllablesKnowTheirTextAndTone) {
   EXPECT_EQ(SyllableText(NoSyllable), "");
   EXPECT_EQ(SyllableTone(NoSyllable), 0u);
   EXPECT_EQ(SyllableText(60000), "");
+  // Every number below the count has a text; none at or past it.
+  for (Syllable s = 1; s < SyllableCount(); ++s) EXPECT_FALSE(SyllableText(s).empty()) << s;
+  EXPECT_EQ(SyllableText(SyllableCount()), "");
 }
 
 }  // namespace

@@ -58,18 +58,7 @@ const char* NameOf(Pinyin::Style style) {
   return "toneless";
 }
 
-// The number of syllables of the library's list: every number below it has a spelling.
-Pinyin::Syllable CountSyllables() {
-  unsigned count = 1;
-  for (unsigned s = 1; s <= 0xFFFF; ++s)
-    if (!Pinyin::SyllableText(static_cast<Pinyin::Syllable>(s)).empty()) count = s + 1;
-  return static_cast<Pinyin::Syllable>(count);
-}
-
-Pinyin::Syllable SyllableCount() {
-  static const Pinyin::Syllable count = CountSyllables();
-  return count;
-}
+Pinyin::Syllable SyllableCount() { return Pinyin::SyllableCount(); }
 
 // Every syllable's text in a style, by number ("" for number 0, no reading).
 py::tuple SyllableTexts(const std::string& style_name) {

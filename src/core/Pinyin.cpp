@@ -167,6 +167,8 @@ std::string_view SyllableText(Syllable syllable, Style style) {
 
 unsigned SyllableTone(Syllable syllable) { return Syllables::Tone(syllable); }
 
+Syllable SyllableCount() { return static_cast<Syllable>(Syllables::Count); }
+
 std::vector<Syllable> Readings(char32_t character) {
   const std::uint16_t number = IMCode::Context::CharNumber(character);
   if (number == 0) return {};

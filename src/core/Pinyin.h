@@ -100,6 +100,10 @@ TOLVIA_PINYIN_API std::string Convert(std::string_view text, const Options& opti
 using Syllable = std::uint16_t;
 inline constexpr Syllable NoSyllable = 0;
 
+// Syllables are numbered from 1 up to, not including, SyllableCount(): a caller may keep a table
+// of their texts by number.
+TOLVIA_PINYIN_API Syllable SyllableCount();
+
 // The syllable as a style writes it, without the space: "zhong", "z", "zhōng", "zhong1", "ㄓㄨㄥ";
 // "" for NoSyllable.
 TOLVIA_PINYIN_API std::string_view SyllableText(Syllable syllable, Style style = Style::Toneless);
