@@ -220,14 +220,14 @@ class Reader {
   }
 
   [[gnu::always_inline]] void Push(Cursor& c, const Token& token) {
-    batch_[c.count++] = token;
+    batch_.tokens[c.count++] = token;
     if (c.count == BatchSize) {
       Deliver(BatchSize);
       c.count = 0;
     }
   }
 
-  [[gnu::noinline]] void Deliver(std::size_t count) { sink_.Take(batch_.data(), count, bytes_, bytes_base_); }
+  [[gnu::noinline]] void Deliver(std::size_t count) { sink_.Take(batch_.tokens, count, bytes_, bytes_base_); }
 
   [[gnu::always_inline]] void AddToRun(Cursor& c, std::uint16_t number, char32_t cp, std::uint64_t offset) {
     if (c.run_length == IMCode::Context::RunWindow) Set(c, ReadRun(false, c.count, c.run_length));
@@ -298,9 +298,14 @@ class Reader {
   // next to each other in the text, from run_start_ on.
   std::size_t run_length_ = 0;
   std::uint64_t run_start_ = 0;
-  std::array<std::uint16_t, IMCode::Context::RunWindow> run_chars_{};
-  std::array<char32_t, IMCode::Context::RunWindow> run_cps_{};
-  std::array<Token, BatchSize> batch_{};
+  // Left uninitialised: each is written before it is read, and a reader made for one short text
+  // should not pay for clearing them.
+  std::array<std::uint16_t, IMCode::Context::RunWindow> run_chars_;
+  std::array<char32_t, IMCode::Context::RunWindow> run_cps_;
+  union Batch {
+    Batch() {}
+    Token tokens[BatchSize];
+  } batch_;
 };
 
 }  // namespace TolviaPinyin::Internal
