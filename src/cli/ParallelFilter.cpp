@@ -24,12 +24,13 @@ namespace {
 
 // Input bytes of whole lines, and then their output.
 struct Chunk {
-  std::unique_ptr<char[]> input = std::make_unique<char[]>(ChunkSize);
+  std::unique_ptr<char[]> input = std::make_unique_for_overwrite<char[]>(ChunkSize);
   std::size_t size = 0;
   bool finish = false;      // the end of its input: the converter is finished after it
   bool separator = false;   // a line break follows: its input ended without one and another comes
   std::string output;
   bool done = false;        // converted: output holds the rest of its result
+  std::size_t spilled = 0;  // bytes of its result that its thread wrote
 };
 
 // Thrown inside a converting thread when the filter stops before its chunk is written.
@@ -68,11 +69,14 @@ class Filter {
   // Returns false, having said why, when the input could not be read to its end.
   bool ConvertInput(const std::string& file, int fd, bool separator) {
     Chunk* chunk = Acquire();
+    std::size_t lines = 0;       // bytes of `chunk` up to its last line break, 0 without one
+    bool long_line = false;      // the line that started in `chunk` did not fit: it is converted here
+    std::size_t target = TargetSize();
     bool ok = true;
-    bool long_line = false;  // the line that started in `chunk` did not fit: it is converted here
     for (;;) {
-      char* const room = chunk->input.get() + chunk->size;
-      const ssize_t n = ::read(fd, room, ChunkSize - chunk->size);
+      char* const begin = chunk->input.get();
+      const std::size_t want = (long_line || chunk->size >= target ? ChunkSize : target) - chunk->size;
+      const ssize_t n = ::read(fd, begin + chunk->size, want);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         parts_.cannot_read(file, errno);
@@ -80,38 +84,33 @@ class Filter {
         break;
       }
       if (n == 0) break;
+      const std::size_t length = static_cast<std::size_t>(n);
       if (long_line) {
-        // The long line goes on to its first break, if this block has one.
-        const std::size_t length = static_cast<std::size_t>(n);
-        const char* const newline = static_cast<const char*>(std::memchr(room, '\n', length));
-        const std::size_t taken = newline ? static_cast<std::size_t>(newline - room) + 1 : length;
-        ConvertHere({room, taken});
+        // The long line goes on to its first break, if this block has one; what follows the
+        // break starts the next chunk.
+        const char* const newline = static_cast<const char*>(std::memchr(begin, '\n', length));
+        const std::size_t taken = newline ? static_cast<std::size_t>(newline - begin) + 1 : length;
+        ConvertHere({begin, taken});
         if (!newline) continue;
         long_line = false;
-        std::memmove(chunk->input.get(), room + taken, length - taken);
+        std::memmove(begin, begin + taken, length - taken);
         chunk->size = length - taken;
-        continue;
+        lines = LastBreak(begin, 0, chunk->size);
+      } else {
+        lines = std::max(lines, LastBreak(begin, chunk->size, chunk->size + length));
+        chunk->size += length;
       }
-      chunk->size += static_cast<std::size_t>(n);
-      if (chunk->size < ChunkSize) continue;
-      const char* const begin = chunk->input.get();
-      const char* last_newline = nullptr;
-      for (const char* p = begin + chunk->size; p != begin;) {
-        if (*--p == '\n') {
-          last_newline = p;
-          break;
-        }
-      }
-      if (last_newline) {
+      if (chunk->size >= target && lines > 0) {
         // The lines up to the last break go; the start of the next line begins a new chunk.
-        const std::size_t lines = static_cast<std::size_t>(last_newline - begin) + 1;
         Chunk* next = Acquire();
         next->size = chunk->size - lines;
         std::memcpy(next->input.get(), begin + lines, next->size);
         chunk->size = lines;
         Dispatch(chunk);
         chunk = next;
-      } else {
+        lines = 0;
+        target = TargetSize();
+      } else if (chunk->size == ChunkSize) {
         // A line longer than a chunk: once everything before it is written, it goes through one
         // converter here, piece by piece, and the next chunk starts after its break.
         Drain();
@@ -153,6 +152,23 @@ class Filter {
     std::string out;
     std::unique_ptr<LineConverter> filter;
   };
+
+  // The offset just past the last line break in bytes [from, to) of `text`, or 0.
+  static std::size_t LastBreak(const char* text, std::size_t from, std::size_t to) {
+    while (to > from) {
+      if (text[--to] == '\n') return to + 1;
+    }
+    return 0;
+  }
+
+  // How many input bytes the next chunk takes: as many as give about OutputTarget bytes of
+  // output at the rate of the chunks written lately, within MinChunkSize and ChunkSize; before
+  // any is written, FirstChunkSize.
+  std::size_t TargetSize() const {
+    if (recent_out_ == 0) return FirstChunkSize;
+    const double size = static_cast<double>(OutputTarget) * static_cast<double>(recent_in_) / static_cast<double>(recent_out_);
+    return size >= static_cast<double>(ChunkSize) ? ChunkSize : std::max(MinChunkSize, static_cast<std::size_t>(size));
+  }
 
   // A free chunk; writes the chunks that are converted, in order, while it waits.
   Chunk* Acquire() {
@@ -196,8 +212,11 @@ class Filter {
     Chunk* chunk = order_.front();
     lock.unlock();
     parts_.write(chunk->output);
+    // The rate of output to input, weighted to the latest chunks.
+    recent_in_ += chunk->size - recent_in_ / 8;
+    recent_out_ += chunk->spilled + chunk->output.size() - recent_out_ / 8;
     chunk->output.clear();
-    chunk->size = 0;
+    chunk->size = chunk->spilled = 0;
     chunk->finish = chunk->separator = false;
     lock.lock();
     order_.pop_front();
@@ -287,6 +306,7 @@ class Filter {
       if (stop_) throw Stopped{};
     }
     parts_.write(converter.out);
+    chunk.spilled += converter.out.size();
     converter.out.clear();
   }
 
@@ -311,6 +331,8 @@ class Filter {
   std::condition_variable main_wakeup_;    // a chunk is done, or a thread failed
   std::condition_variable front_changed_;  // the first chunk in order was written
   std::size_t slots_;                      // chunks that may still be made
+  std::uint64_t recent_in_ = 0;            // input and output bytes of the chunks written,
+  std::uint64_t recent_out_ = 0;           // each earlier chunk weighing 7/8 of the next
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<Chunk*> free_;
   std::deque<Chunk*> order_;               // handed out and not yet written, in input order

@@ -1,20 +1,25 @@
 // hanzi2pinyin --jobs N: the filter on N threads, with the output of one.
 //
-// The main thread reads each input into chunks of whole lines (at most ChunkSize bytes, cut
-// after a line break) and hands them to N converting threads in turn; it writes their results in
-// the order of the chunks. A line is the unit of context, so a chunk of whole lines converts on
-// its own to exactly the bytes one thread would write for it.
+// The main thread reads each input into chunks of whole lines, cut after a line break, and
+// hands them to N converting threads in turn; it writes their results in the order of the
+// chunks. A line is the unit of context, so a chunk of whole lines converts on its own to exactly
+// the bytes one thread would write for it.
+//
+// A chunk takes as many input bytes as give about OutputTarget bytes of output at the rate of
+// the chunks written lately (at most ChunkSize, at least MinChunkSize, FirstChunkSize before
+// any is written): text whose output is many times its size (--all-readings --zhuyin) comes in
+// smaller chunks, so that no thread holds much output.
 //
 // Memory is bounded whatever the input:
 //   - at most 2N + 2 chunks exist at once (read, queued, converting or waiting to be written),
 //     each of ChunkSize input bytes;
 //   - a thread whose chunk has produced SpillSize bytes of output writes them itself if its
-//     chunk is the next to be written, else waits until it is; each chunk is fed in pieces of
+//     chunk is the next to be written, else waits until it is; chunks are fed in pieces of
 //     PieceSize bytes, so no chunk holds much more than SpillSize bytes of output;
 //   - a line longer than a chunk is not held whole: once a chunk fills without a line break,
 //     the chunks before it are written, and the main thread converts that line alone, in
-//     pieces, through one converter, in order, while the other threads wait; the chunk after
-//     the line's break starts the next run of whole lines.
+//     pieces, through one converter, in order, while the other threads wait; the bytes after
+//     the line's break start the next chunk.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +35,9 @@ namespace ParallelFilter {
 inline constexpr unsigned MaxJobs = 256;
 
 inline constexpr std::size_t ChunkSize = 256 * 1024;
+inline constexpr std::size_t MinChunkSize = 16 * 1024;
+inline constexpr std::size_t FirstChunkSize = 64 * 1024;
+inline constexpr std::size_t OutputTarget = 512 * 1024;
 inline constexpr std::size_t PieceSize = 16 * 1024;
 inline constexpr std::size_t SpillSize = 2 * 1024 * 1024;
 
