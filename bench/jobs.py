@@ -6,8 +6,9 @@
 For each FILE the two commands run in turn, --jobs 1 then --jobs N, RUNS times each, output to
 /dev/null; each run's wall-clock time and peak resident memory (the maximum resident set size,
 from /usr/bin/time) are taken. Alternating the commands spreads the
-machine's noise over both; with --quiet, each pair of runs waits (up to a minute) until the
-processors have been at least 90% idle for a second, as read from /proc/stat. Prints, per file, the median and range of each and the speed-up of
+machine's noise over both. With --clean 0.1, a pair of runs during which other processes took
+more than 10% of the processors (from /proc/stat, less the program's own time) is dropped and run
+again, for up to --limit seconds per file. Prints, per file, the median and range of each and the speed-up of
 the medians; the outputs of the two are compared once, byte for byte, first.
 
     bench/jobs.py --long-line 100 [--jobs 2]
@@ -32,39 +33,35 @@ DEFAULT_PROGRAM = ROOT / "build" / "src" / "hanzi2pinyin"
 GNU_TIME = "/usr/bin/time"  # Debian's package "time"
 
 
+def processor_ticks():
+    """(busy, all) processor time of the whole machine so far, in clock ticks, from /proc/stat."""
+    with open("/proc/stat") as stat:
+        fields = [int(x) for x in stat.readline().split()[1:8]]
+    return sum(fields) - fields[3] - fields[4], sum(fields)  # all less idle and iowait
+
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
 def run_once(command):
-    """Runs the command with its output thrown away; (seconds, peak resident KiB).
+    """Runs the command with its output thrown away; (seconds, peak resident KiB, share of the
+    machine's processor time that other processes took meanwhile).
 
     The peak comes from GNU time (%M, as -v reports it): Python's own wait4 would count the
     memory of the Python process forked before the program starts."""
     with open(os.devnull, "wb") as sink:
+        busy0, all0 = processor_ticks()
         start = time.perf_counter()
-        process = subprocess.run([GNU_TIME, "-f", "%M", *command], stdout=sink, stderr=subprocess.PIPE, text=True)
+        process = subprocess.run([GNU_TIME, "-f", "%M %U %S", *command], stdout=sink, stderr=subprocess.PIPE,
+                                 text=True)
         seconds = time.perf_counter() - start
+        busy1, all1 = processor_ticks()
     if process.returncode != 0:
         sys.exit(f"{' '.join(map(str, command))}: exit status {process.returncode}\n{process.stderr}")
-    return seconds, int(process.stderr.split()[-1])
-
-
-def idle_fraction(seconds=1.0):
-    """The share of processor time that was idle over the next `seconds`, from /proc/stat."""
-    def sample():
-        with open("/proc/stat") as stat:
-            fields = [int(x) for x in stat.readline().split()[1:]]
-        return fields[3] + fields[4], sum(fields[:8])  # idle + iowait; all but guest time
-    idle0, total0 = sample()
-    time.sleep(seconds)
-    idle1, total1 = sample()
-    return (idle1 - idle0) / max(1, total1 - total0)
-
-
-def wait_for_quiet(limit=60.0):
-    """Waits until the machine is nearly idle; returns whether it was before `limit` seconds."""
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        if idle_fraction() >= 0.9:
-            return True
-    return False
+    kib, user, system = process.stderr.split()[-3:]
+    own = (float(user) + float(system)) * TICKS
+    others = max(0.0, (busy1 - busy0) - own) / max(1, all1 - all0)
+    return seconds, int(kib), others
 
 
 def digest(command):
@@ -76,11 +73,12 @@ def digest(command):
 
 
 def spread(values, unit, scale=1.0):
+    digits = 3 if unit == "s" else 1
     values = [v * scale for v in values]
-    return f"{statistics.median(values):.{3 if unit == 's' else 1}f} {unit} ({min(values):.{3 if unit == 's' else 1}f}-{max(values):.{3 if unit == 's' else 1}f})"
+    return f"{statistics.median(values):.{digits}f} {unit} ({min(values):.{digits}f}-{max(values):.{digits}f})"
 
 
-def compare(program, jobs, files, runs, options, quiet):
+def compare(program, jobs, files, runs, options, clean, limit):
     for file in files:
         one = [program, *options, "--jobs", "1", file]
         many = [program, *options, "--jobs", str(jobs), file]
@@ -88,21 +86,28 @@ def compare(program, jobs, files, runs, options, quiet):
             sys.exit(f"{file}: --jobs {jobs} writes other bytes than --jobs 1")
         times = {1: [], jobs: []}
         memory = {1: [], jobs: []}
-        busy = 0
-        for _ in range(runs):
-            if quiet and not wait_for_quiet():
-                busy += 1
-            for n, command in ((1, one), (jobs, many)):
-                seconds, kib = run_once(command)
+        dropped = 0
+        deadline = time.monotonic() + limit
+        while len(times[1]) < runs:
+            pair = [(n, *run_once(command)) for n, command in ((1, one), (jobs, many))]
+            if clean is not None and max(others for *_, others in pair) > clean:
+                dropped += 1
+                if time.monotonic() < deadline:
+                    continue
+                print(f"  (gave up waiting for a quiet machine: {dropped} pairs dropped)")
+                clean = None
+            for n, seconds, kib, _ in pair:
                 times[n].append(seconds)
                 memory[n].append(kib)
         size = os.path.getsize(file) / 1e6
         print(f"{file} ({size:.1f} MB){' ' + ' '.join(options) if options else ''}, {runs} runs each"
-              + (f" ({busy} pairs on a busy machine)" if quiet else "") + ":")
+              + (f" ({dropped} pairs dropped: other processes took over {clean:.0%} of the processors)"
+                 if clean is not None else "") + ":")
         for n in (1, jobs):
             print(f"  --jobs {n}: {spread(times[n], 's')}, {size / statistics.median(times[n]):.0f} MB/s, "
                   f"peak {spread(memory[n], 'MiB', 1 / 1024)}")
-        print(f"  speed-up of the medians: {statistics.median(times[1]) / statistics.median(times[jobs]):.2f}x")
+        print(f"  speed-up of the medians: {statistics.median(times[1]) / statistics.median(times[jobs]):.2f}x, "
+              f"of the fastest runs: {min(times[1]) / min(times[jobs]):.2f}x")
 
 
 def long_line(program, jobs, megabytes):
@@ -118,7 +123,7 @@ def long_line(program, jobs, megabytes):
     try:
         print(f"one line of {written / 1e6:.0f} MB without a break:")
         for n in (1, jobs):
-            seconds, kib = run_once([program, "--jobs", str(n), path])
+            seconds, kib, _ = run_once([program, "--jobs", str(n), path])
             print(f"  --jobs {n}: {seconds:.2f} s, peak {kib / 1024:.1f} MiB")
     finally:
         os.unlink(path)
@@ -131,7 +136,10 @@ def main():
     parser.add_argument("--jobs", type=int, default=2, help="threads to set beside one (2)")
     parser.add_argument("--runs", type=int, default=15, help="runs of each command per file (15)")
     parser.add_argument("--option", action="append", default=[], help="an option for both commands (repeatable)")
-    parser.add_argument("--quiet", action="store_true", help="before each pair of runs, wait for an idle machine")
+    parser.add_argument("--clean", type=float, metavar="SHARE",
+                        help="drop a pair of runs during which other processes took more than SHARE (0.1: 10%%) of "
+                             "the processors, and run another")
+    parser.add_argument("--limit", type=float, default=900, help="seconds to go on dropping pairs per file (900)")
     parser.add_argument("--long-line", type=int, metavar="MB", help="peak memory on one line of MB megabytes")
     args = parser.parse_args()
     if not args.hanzi2pinyin.exists():
@@ -140,7 +148,7 @@ def main():
         sys.exit(f"{GNU_TIME} not found: apt-get install time")
     print(f"{os.cpu_count()} processors; load average {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
     if args.files:
-        compare(args.hanzi2pinyin, args.jobs, args.files, args.runs, args.option, args.quiet)
+        compare(args.hanzi2pinyin, args.jobs, args.files, args.runs, args.option, args.clean, args.limit)
     if args.long_line:
         long_line(args.hanzi2pinyin, args.jobs, args.long_line)
     print(f"load average {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
