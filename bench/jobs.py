@@ -5,11 +5,12 @@
 
 For each FILE the two commands run in turn, --jobs 1 then --jobs N, RUNS times each, output to
 /dev/null; each run's wall-clock time and peak resident memory (the maximum resident set size,
-from /usr/bin/time) are taken. Alternating the commands spreads the
-machine's noise over both. With --clean 0.1, a pair of runs during which other processes took
-more than 10% of the processors (from /proc/stat, less the program's own time) is dropped and run
-again, for up to --limit seconds per file. Prints, per file, the median and range of each and the speed-up of
-the medians; the outputs of the two are compared once, byte for byte, first.
+from /usr/bin/time) are taken. Alternating the commands spreads the machine's noise over both.
+With --clean 0.1, a pair of runs during which other processes took more than 10% of the
+processors (from /proc/stat, less the program's own time) is dropped and run again, for up to
+--limit seconds per file. Prints, per file, the median and range of each, and the speed-up of
+the medians and of the fastest runs; the outputs of the two are compared once, byte for byte,
+first.
 
     bench/jobs.py --long-line 100 [--jobs 2]
 
