@@ -8,17 +8,21 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GbkText.h"
 #include "IMCode.h"
+#include "ParallelFilter.h"
 #include "Pinyin.h"
 
 namespace {
@@ -267,7 +271,9 @@ TEST_F(Hanzi2Pinyin, UsageErrorsGiveOneLineAndStatusTwo) {
       {"--max-length=", "x"}, {"--max-length", "99999999999999999999999"}, {"--max-length", "5k"},
       {"--tones"}, {"--tones", "pretty"}, {"--per-character", "--tones", "marks"}, {"--zhuyin", "--per-character"},
       {"--initials", "--zhuyin"}, {"--tones", "marks", "--tones", "numbers"}, {"--names", "--per-character"},
-      {"--all-readings", "--per-character"}, {"--names", "--all-readings"}};
+      {"--all-readings", "--per-character"}, {"--names", "--all-readings"}, {"--jobs"}, {"--jobs", "0"},
+      {"--jobs=0"}, {"--jobs", "-2"}, {"--jobs", "two"}, {"--jobs", "2x"}, {"--jobs="}, {"--jobs", "257"},
+      {"--jobs", "99999999999999999999999"}};
   for (const auto& args : usages) {
     const Outcome outcome = Run(args, "中\n");
     EXPECT_EQ(outcome.status, 2) << args[0];
@@ -282,7 +288,7 @@ TEST_F(Hanzi2Pinyin, HelpAndVersion) {
   const Outcome help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--per-character", "--gbk", "--tones", "--zhuyin", "--initials", "--sandhi", "--all-readings",
-                             "--names", "--question-marks", "--keep-symbols", "--max-length"})
+                             "--names", "--question-marks", "--keep-symbols", "--max-length", "--jobs"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const Outcome version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -323,6 +329,150 @@ TEST_F(Hanzi2Pinyin, ConvertsAMultiMegabyteLine) {
     options.max_length = 3000000;
     const std::string expected = per_character ? IMCode::HanziToPinyin(gbk, 5, 3000000) : TolviaPinyin::Convert(gbk, options);
     EXPECT_TRUE(outcome.out == expected + "\n") << "GBK output differs";
+  }
+}
+
+// Text for --jobs: lines of every kind (CR LF, lone CR, empty, invalid bytes, characters beyond
+// GBK), from a fixed seed, in UTF-8 or GBK.
+class TrickyText {
+ public:
+  explicit TrickyText(bool gbk) : gbk_(gbk) {}
+
+  // Lines of up to a few hundred bytes, about `size` bytes in all, each with its line break.
+  std::string Lines(std::size_t size) {
+    std::string text;
+    while (text.size() < size) {
+      const unsigned kind = Next(20);
+      if (kind == 0) {
+        text += "\n";
+      } else {
+        text += Line(Next(300));
+        text += kind < 5 ? "\r\n" : "\n";
+      }
+    }
+    return text;
+  }
+
+  // One line without its break, of exactly `size` bytes.
+  std::string Line(std::size_t size) {
+    std::string line;
+    while (line.size() < size) line += Fragment();
+    line.resize(size);  // perhaps inside a character
+    return line;
+  }
+
+ private:
+  unsigned Next(unsigned bound) { return static_cast<unsigned>(random_() % bound); }
+
+  std::string Fragment() {
+    static const char* const common[] = {"银行", "行长", "重庆", "一个", "不对", "你好", "和", "了", "的", "长大", "欧阳修",
+                                         "单田芳", "汉字转拼音", "abc", "iPhone", "2024", " ", "，", "。", "!", "（", "ＡＢ１"};
+    static const char* const utf8_only[] = {"€", "😀", "한", "䶮", "〇", "\xFF", "\xE4\xB8", "\xC0\x80"};
+    static const char* const gbk_only[] = {"\x81", "\xD6", "\xFF", "\x80", "\xB7\xF0", "\xFE\x40"};
+    const unsigned pick = Next(40);
+    if (pick == 0) return "\r";  // a lone CR stays inside its line
+    if (pick < 6) return gbk_ ? gbk_only[Next(std::size(gbk_only))] : utf8_only[Next(std::size(utf8_only))];
+    const std::string fragment = common[Next(std::size(common))];
+    return gbk_ ? GbkText::FromUtf8(fragment) : fragment;
+  }
+
+  bool gbk_;
+  std::mt19937 random_{20261212};
+};
+
+std::size_t CountOf(const std::string& text, char c) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), c)); }
+
+class Hanzi2PinyinJobs : public Hanzi2Pinyin {
+ protected:
+  // With --jobs the output is the one --jobs 1 writes, byte for byte, whatever the options and
+  // input: several files and standard input, lines that end at, inside and beyond the edges of
+  // the chunks the threads take (a CR LF split between two, lines of a megabyte), output big
+  // enough to be written by the thread that makes it, and last lines without a break.
+  void ExpectTheOutputOfOneThread(bool gbk) {
+    constexpr std::size_t Chunk = ParallelFilter::ChunkSize;
+    TrickyText text(gbk);
+    // Lines of a character with seven readings, which --all-readings --zhuyin writes in 24 times
+    // as many bytes: a thread writes the output of such a chunk as it goes.
+    std::string dense;
+    while (!gbk && dense.size() < 2 * Chunk + Chunk / 3) {
+      for (int i = 0; i < 200; ++i) dense += "和";
+      dense += "\n";
+    }
+    const std::string standard_input = text.Lines(Chunk / 2) + text.Line(Chunk + Chunk / 2) + "\n";
+    const std::pair<std::string, std::string> inputs[] = {
+        {"mixed", text.Lines(2 * Chunk) + text.Line(2 * Chunk + 7) + "\r\n" + text.Lines(Chunk) + dense +
+                      text.Line(1000)},                               // no break at the end
+        {"exact", text.Line(Chunk - 1) + "\n" + text.Lines(1000)},    // fills a chunk to its break
+        {"split", text.Line(Chunk - 1) + "\r\n" + text.Lines(1000)},  // CR at a chunk's end, LF after it
+        {"longer", text.Line(Chunk + 1) + "\n" + text.Lines(1000) + "\r"},
+        {"-", standard_input},
+        {"long-last", text.Lines(1000) + text.Line(3 * Chunk / 2)},
+        {"empty", ""},
+        {"one", gbk ? "\xD6" : "\xE4\xB8"},
+    };
+    std::vector<std::string> files;
+    std::size_t lines = 0;  // each input line gives one; an unterminated input followed by another, a break
+    for (std::size_t i = 0; i < std::size(inputs); ++i) {
+      const auto& [name, bytes] = inputs[i];
+      files.push_back(name == "-" ? name : WriteFile(name, bytes));
+      lines += CountOf(bytes, '\n') + (!bytes.empty() && !bytes.ends_with('\n') && i + 1 < std::size(inputs));
+    }
+    std::vector<std::vector<std::string>> option_sets;
+    if (gbk) {
+      option_sets = {{"--gbk"},
+                     {"--gbk", "--per-character", "--keep-symbols", "--question-marks", "--max-length", "50"},
+                     {"--gbk", "--tones", "marks", "--keep-symbols"}};
+    } else {
+      option_sets = {{},
+                     {"--per-character", "--question-marks", "--keep-symbols"},
+                     {"--tones", "marks", "--sandhi", "--keep-symbols"},
+                     {"--all-readings", "--zhuyin", "--question-marks"},
+                     {"--names", "--initials", "--max-length", "40"}};
+    }
+    for (const std::vector<std::string>& options : option_sets) {
+      std::vector<std::string> args = options;
+      args.insert(args.end(), files.begin(), files.end());
+      std::vector<std::string> one_thread = args;
+      one_thread.insert(one_thread.begin(), {"--jobs", "1"});
+      const Outcome expected = Run(one_thread, standard_input);
+      ASSERT_EQ(expected.status, 0) << expected.err;
+      ASSERT_EQ(CountOf(expected.out, '\n'), lines);
+      for (const char* jobs : {"2", "3", "7"}) {
+        std::vector<std::string> threads = args;
+        threads.insert(threads.begin(), std::string("--jobs=") + jobs);
+        const Outcome outcome = Run(threads, standard_input);
+        EXPECT_EQ(outcome.status, 0) << jobs;
+        EXPECT_EQ(outcome.err, "") << jobs;
+        EXPECT_TRUE(outcome.out == expected.out)
+            << "--jobs " << jobs << ", " << (options.empty() ? "no options" : options[0]) << ": " << outcome.out.size()
+            << " bytes, not " << expected.out.size();
+      }
+    }
+  }
+};
+
+TEST_F(Hanzi2PinyinJobs, WriteWhatOneThreadWritesFromUtf8) { ExpectTheOutputOfOneThread(false); }
+TEST_F(Hanzi2PinyinJobs, WriteWhatOneThreadWritesFromGbk) { ExpectTheOutputOfOneThread(true); }
+
+TEST_F(Hanzi2PinyinJobs, KeepTheOrderOfTheInputsAndNameThoseThatCannotBeRead) {
+  std::string lines, pinyin;  // more than two chunks
+  while (lines.size() < 2 * ParallelFilter::ChunkSize + 1000) {
+    lines += "重庆银行的行长\r\n汉字转拼音\n\n";
+    pinyin += "chong qing yin hang de hang zhang\r\nhan zi zhuan pin yin\n\n";
+  }
+  const std::string a = WriteFile("a.txt", "中\n"), b = WriteFile("b.txt", "文"), c = WriteFile("c.txt", "汉\r"),
+                    big = WriteFile("big.txt", lines + "行长"), missing = dir_ + "/missing.txt";
+  const std::string expected = "zhong\n" + pinyin + "hang zhang\nzi\nwen\n" + pinyin + "hang zhang\nhan";
+  const Outcome one = Run({"--jobs", "1", a, big, missing, "-", b, dir_, big, c}, "字\n");
+  EXPECT_EQ(one.status, 1);
+  EXPECT_TRUE(one.out == expected);
+  for (const char* jobs : {"2", "3", "7"}) {
+    const Outcome outcome = Run({"--jobs", jobs, a, big, missing, "-", b, dir_, big, c}, "字\n");
+    EXPECT_EQ(outcome.status, 1) << jobs;
+    EXPECT_TRUE(outcome.out == expected) << jobs << ": " << outcome.out.size() << " bytes, not " << expected.size();
+    EXPECT_EQ(outcome.err, one.err) << jobs;
+    EXPECT_NE(outcome.err.find("missing.txt"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("'" + dir_ + "'"), std::string::npos) << outcome.err;
   }
 }
 

@@ -14,9 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
+#include "ParallelFilter.h"
 #include "Pinyin.h"
 
 namespace {
@@ -56,6 +58,8 @@ constexpr const char* HelpText =
     "  --keep-symbols      keep punctuation, spaces and other one-byte symbols (full-width\n"
     "                      ones as ASCII)\n"
     "  --max-length N      cut each output line to N bytes (default: no limit)\n"
+    "  --jobs N            convert on N threads, 1 to 256 (default 1): the same output,\n"
+    "                      sooner for large inputs\n"
     "  --help              show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
@@ -69,6 +73,7 @@ struct Settings {
   Pinyin::Options options;
   std::vector<std::string> files;
   std::string style_option;  // the option that chose the style, if one did
+  unsigned jobs = 1;         // threads that convert
 };
 
 struct UsageError {
@@ -153,6 +158,20 @@ std::variant<Settings, int> ParseCommandLine(int argc, char** argv) {
       const std::optional<std::size_t> length = ParseLength(value);
       if (!length) throw UsageError{"--max-length needs a whole number of bytes, 0 or more, not '" + std::string(value) + "'"};
       settings.options.max_length = *length;
+    } else if (arg == "--jobs" || arg.starts_with("--jobs=")) {
+      std::string_view value;
+      if (arg.starts_with("--jobs=")) {
+        value = arg.substr(std::strlen("--jobs="));
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      } else {
+        throw UsageError{"--jobs needs a number of threads"};
+      }
+      const std::optional<std::size_t> jobs = ParseLength(value);
+      if (!jobs || *jobs < 1 || *jobs > ParallelFilter::MaxJobs)
+        throw UsageError{"--jobs needs a number of threads from 1 to " + std::to_string(ParallelFilter::MaxJobs) +
+                         ", not '" + std::string(value) + "'"};
+      settings.jobs = static_cast<unsigned>(*jobs);
     } else {
       throw UsageError{"unknown option '" + std::string(arg) + "'"};
     }
@@ -210,11 +229,13 @@ class Output {
   std::string buffer_;
 };
 
-// Converts one input, line by line. A line break (LF, or CR LF) is copied as it stands and
-// never reaches the converter; a line can be of any length.
+// Converts one input, line by line, writing to an Output (or, for --jobs, to a string). A line
+// break (LF, or CR LF) is copied as it stands and never reaches the converter; a line can be of
+// any length.
+template <class Sink>
 class LineFilter {
  public:
-  LineFilter(const Settings& settings, Output& output)
+  LineFilter(const Settings& settings, Sink& output)
       : stream_(settings.options), output_(output) {}
 
   void Feed(std::string_view block) {
@@ -278,22 +299,45 @@ class LineFilter {
   }
 
   Pinyin::Stream stream_;
-  Output& output_;
+  Sink& output_;
   bool pending_cr_ = false;
   bool line_open_ = false;
 };
 
 std::string Describe(const std::string& file) { return file == "-" ? "standard input" : "'" + file + "'"; }
 
+void CannotRead(const std::string& file, int error) {
+  std::fprintf(stderr, "%s: cannot read %s: %s\n", Program, Describe(file).c_str(), std::strerror(error));
+}
+
+// Opens an input: standard input for "-". Returns -1, having said why, when it cannot.
+int OpenInput(const std::string& file) {
+  const int fd = file == "-" ? STDIN_FILENO : ::open(file.c_str(), ReadFlags);
+  if (fd < 0) CannotRead(file, errno);
+  return fd;
+}
+
+// A LineFilter that appends to a string: the converter of one thread of --jobs.
+class LinesToString final : public ParallelFilter::LineConverter {
+ public:
+  LinesToString(const Settings& settings, std::string& out) : sink_{out}, filter_(settings, sink_) {}
+  void Feed(std::string_view bytes) override { filter_.Feed(bytes); }
+  bool Finish() override { return filter_.Finish(); }
+
+ private:
+  struct Sink {
+    std::string& out;
+    void Write(std::string_view bytes) { out.append(bytes); }
+  } sink_;
+  LineFilter<Sink> filter_;
+};
+
 // Converts one file, or standard input for "-". Returns false, having said why, when it cannot
 // be read to its end.
 bool ConvertFile(const std::string& file, const Settings& settings, Output& output, bool& unterminated) {
   const bool is_stdin = file == "-";
-  const int fd = is_stdin ? STDIN_FILENO : ::open(file.c_str(), ReadFlags);
-  if (fd < 0) {
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", Program, Describe(file).c_str(), std::strerror(errno));
-    return false;
-  }
+  const int fd = OpenInput(file);
+  if (fd < 0) return false;
   LineFilter filter(settings, output);
   std::vector<char> block(256 * 1024);
   bool ok = true;
@@ -301,7 +345,7 @@ bool ConvertFile(const std::string& file, const Settings& settings, Output& outp
     const ssize_t n = ::read(fd, block.data(), block.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      std::fprintf(stderr, "%s: cannot read %s: %s\n", Program, Describe(file).c_str(), std::strerror(errno));
+      CannotRead(file, errno);
       ok = false;
       break;
     }
@@ -315,6 +359,14 @@ bool ConvertFile(const std::string& file, const Settings& settings, Output& outp
 
 int Run(const Settings& settings) {
   Output output;
+  if (settings.jobs > 1) {
+    const ParallelFilter::Parts parts{
+        [&settings](std::string& out) { return std::make_unique<LinesToString>(settings, out); }, OpenInput, CannotRead,
+        [&output](std::string_view bytes) { output.Write(bytes); }};
+    const int status = ParallelFilter::Run(settings.files, settings.jobs, parts);
+    output.Flush();
+    return status;
+  }
   bool all_read = true;
   bool unterminated = false;
   for (const std::string& file : settings.files) {
@@ -346,6 +398,9 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: out of memory\n", Program);
+    return 1;
+  } catch (const std::system_error& error) {  // --jobs: no thread could be started
+    std::fprintf(stderr, "%s: %s\n", Program, error.what());
     return 1;
   }
 }
