@@ -86,6 +86,7 @@ TextWriter::TextWriter(const Options& options)
       names_(options.names),
       every_reading_(options.every_reading),
       utf8_(options.encoding == Encoding::Utf8 || !IsToneless(options.style)),
+      utf8_pairs_need_care_(options.encoding == Encoding::Gbk && !IsToneless(options.style)),
       max_length_(options.max_length) {}
 
 char* TextWriter::PutOther(const Token& token, char* out) const {

@@ -91,33 +91,41 @@ class TextWriter {
   template <bool SpaceLetters, class Piece>
   void TakeAll(const Piece* syllables, const Token* tokens, std::size_t count, const unsigned char* bytes,
                std::uint64_t bytes_base) {
+    // Room for every token but runs of letters, checked once: each takes at most MaxPiece.
+    if (used_ + count * MaxPiece > ScratchBytes) Flush();
     char* out = scratch_ + used_;
     bool after_letters = after_letters_;
     for (std::size_t k = 0; k < count; ++k) {
       const Token& token = tokens[k];
-      if (out > scratch_ + (ScratchBytes - MaxPiece)) {
-        used_ = static_cast<std::size_t>(out - scratch_);
-        Flush();
-        out = scratch_;
-      }
-      if (token.kind == TokenKind::Hanzi) {
-        if (SpaceLetters && after_letters && (token.syllable != NoSyllable || question_marks_)) *out++ = ' ';
-        out = Put(out, syllables[token.syllable]);
+      if (token.kind == TokenKind::Symbol && token.gbk < 0x80) {
+        // An ASCII symbol, kept as it is or dropped.
+        const IMCode::Pieces::Piece& piece = pieces_.singles[token.gbk];
+        std::memcpy(out, &piece, sizeof piece);
+        out += piece.Length;
+        if (piece.Length == 0) continue;  // dropped: what was written before still ends the text
       } else if (token.kind == TokenKind::Letters) {
         const char* letters = reinterpret_cast<const char*>(bytes + (token.offset - bytes_base));
-        if (token.length <= static_cast<std::size_t>(scratch_ + ScratchBytes - out)) {
+        if (static_cast<std::size_t>(out - scratch_) + token.length + (count - k) * MaxPiece > ScratchBytes) {
+          used_ = static_cast<std::size_t>(out - scratch_);
+          Flush();
+          out = scratch_;
+        }
+        if (token.length + (count - k) * MaxPiece <= ScratchBytes) {
           std::memcpy(out, letters, token.length);
           out += token.length;
         } else {
-          used_ = static_cast<std::size_t>(out - scratch_);
-          Flush();
           Emit(std::string_view(letters, token.length));
-          out = scratch_;
         }
+      } else if (token.kind == TokenKind::Hanzi) {
+        if (SpaceLetters && after_letters && (token.syllable != NoSyllable || question_marks_)) *out++ = ' ';
+        out = Put(out, syllables[token.syllable]);
+      } else if (token.gbk >= 0x100 && token.gbk != NoGbkCode && !utf8_pairs_need_care_) {
+        // A pair of GBK: its piece always ends with a space.
+        out = Put(out, pieces_.pairs.Of(token.gbk >> 8, token.gbk & 0xFF));
       } else {
         char* const before = out;
         out = PutOther(token, out);
-        if (out == before) continue;  // a dropped symbol: what was written before still ends the text
+        if (out == before) continue;
       }
       after_letters = token.kind == TokenKind::Letters;
     }
@@ -127,17 +135,12 @@ class TextWriter {
 
   template <class Piece>
   void TakeSyllables(const Piece* syllables, const RunRead& run) {
+    // A run is at most a window of characters: room for all of it is made once.
+    if (used_ + (run.count + 1) * MaxPiece > ScratchBytes) Flush();
     char* out = scratch_ + used_;
     if (space_letters_ && after_letters_ && run.count != 0) *out++ = ' ';  // a syllable always has a text
     after_letters_ = false;
-    for (std::size_t k = 0; k < run.count; ++k) {
-      if (out > scratch_ + (ScratchBytes - MaxPiece)) {
-        used_ = static_cast<std::size_t>(out - scratch_);
-        Flush();
-        out = scratch_;
-      }
-      out = Put(out, syllables[run.syllables[k]]);
-    }
+    for (std::size_t k = 0; k < run.count; ++k) out = Put(out, syllables[run.syllables[k]]);
     used_ = static_cast<std::size_t>(out - scratch_);
   }
 
@@ -165,6 +168,7 @@ class TextWriter {
   bool every_reading_;
   bool in_name_word_ = false;  // names: a word of the name is being written, without spaces
   bool utf8_;                // the result is UTF-8: a cut never splits a character
+  bool utf8_pairs_need_care_;  // GBK written as UTF-8: a kept pair of the full-width row may be a high byte
   bool after_letters_ = false;
   std::size_t max_length_;
   std::size_t used_ = 0;
