@@ -177,19 +177,6 @@ TEST(Version, IsTheVersionOfTheHeaders) {
             TOLVIA_PINYIN_VERSION);
 }
 
-// Feeding a text in pieces, cut anywhere, must give the conversion of the whole text.
-std::string ThroughStream(const std::string& text, const Options& options, std::size_t piece) {
-  Stream stream(options);
-  std::string taken;
-  for (std::size_t at = 0; at < text.size(); at += piece) {
-    stream.Feed(std::string_view(text).substr(at, piece));
-    taken += stream.Output();
-    stream.Output().clear();
-  }
-  stream.Finish();
-  return taken + stream.Output();
-}
-
 TEST(Stream, GbkPiecesOfEverySizeGiveTheWholeConversion) {
   for (const std::string& text : GbkTexts())
     for (unsigned bits = 0; bits < 8; ++bits)
@@ -197,7 +184,7 @@ TEST(Stream, GbkPiecesOfEverySizeGiveTheWholeConversion) {
         for (std::size_t piece = 1; piece <= text.size() + 1; ++piece)
           for (Reading reading : {Reading::FixedTable, Reading::InContext}) {
             const Options options = With(reading, Encoding::Gbk, bits, max_length);
-            EXPECT_EQ(ThroughStream(text, options, piece), Convert(text, options))
+            EXPECT_EQ(ReferenceContext::ThroughStream(text, options, piece), Convert(text, options))
                 << "options " << bits << " max " << max_length << " piece " << piece;
           }
 }
@@ -209,7 +196,7 @@ TEST(Stream, Utf8PiecesOfEverySizeGiveTheWholeConversion) {
         for (std::size_t piece = 1; piece <= text.size() + 1; ++piece)
           for (Reading reading : {Reading::FixedTable, Reading::InContext}) {
             const Options options = With(reading, Encoding::Utf8, bits, max_length);
-            EXPECT_EQ(ThroughStream(text, options, piece), Convert(text, options))
+            EXPECT_EQ(ReferenceContext::ThroughStream(text, options, piece), Convert(text, options))
                 << "text '" << text << "' options " << bits << " max " << max_length << " piece " << piece;
           }
 }
@@ -221,9 +208,9 @@ TEST(Stream, LongTextsGiveTheWholeConversion) {
   const std::string gbk = GbkText::FromUtf8(utf8);
   for (unsigned bits : {1u, 7u}) {
     for (std::size_t piece : {std::size_t(4093), std::size_t(1) << 20}) {
-      EXPECT_EQ(ThroughStream(gbk, With(Reading::FixedTable, Encoding::Gbk, bits), piece), IMCode::HanziToPinyin(gbk, bits, 1 << 30));
+      EXPECT_EQ(ReferenceContext::ThroughStream(gbk, With(Reading::FixedTable, Encoding::Gbk, bits), piece), IMCode::HanziToPinyin(gbk, bits, 1 << 30));
       const Options options = With(Reading::FixedTable, Encoding::Utf8, bits);
-      EXPECT_EQ(ThroughStream(utf8, options, piece), ReferenceContext::Convert(utf8, options));
+      EXPECT_EQ(ReferenceContext::ThroughStream(utf8, options, piece), ReferenceContext::Convert(utf8, options));
     }
     const Options cut = With(Reading::FixedTable, Encoding::Utf8, bits, 300000);
     EXPECT_EQ(Convert(utf8, cut), ReferenceContext::Convert(utf8, cut));

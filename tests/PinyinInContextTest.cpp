@@ -120,26 +120,14 @@ TEST(InContext, GbkAndUtf8ReadTheSame) {
       EXPECT_EQ(Convert(GbkText::FromUtf8(text), InContext(bits, Encoding::Gbk)), Convert(text, InContext(bits)));
 }
 
-std::string ThroughStream(const std::string& text, const Options& options, std::size_t piece) {
-  Stream stream(options);
-  std::string taken;
-  for (std::size_t at = 0; at < text.size(); at += piece) {
-    stream.Feed(std::string_view(text).substr(at, piece));
-    taken += stream.Output();
-    stream.Output().clear();
-  }
-  stream.Finish();
-  return taken + stream.Output();
-}
-
 TEST(InContext, PiecesOfAnySizeGiveTheWholeConversion) {
   for (const std::string& text : Texts()) {
     const std::string gbk = GbkText::FromUtf8(text);
     for (unsigned bits : {1u, 6u})
       for (std::size_t piece : {1, 2, 3, 5, 64, 1000}) {
-        EXPECT_EQ(ThroughStream(text, InContext(bits), piece), Convert(text, InContext(bits)))
+        EXPECT_EQ(ReferenceContext::ThroughStream(text, InContext(bits), piece), Convert(text, InContext(bits)))
             << text.substr(0, 60) << " piece " << piece;
-        EXPECT_EQ(ThroughStream(gbk, InContext(bits, Encoding::Gbk, 9), piece), Convert(gbk, InContext(bits, Encoding::Gbk, 9)))
+        EXPECT_EQ(ReferenceContext::ThroughStream(gbk, InContext(bits, Encoding::Gbk, 9), piece), Convert(gbk, InContext(bits, Encoding::Gbk, 9)))
             << text.substr(0, 60) << " piece " << piece;
       }
   }
@@ -151,7 +139,7 @@ TEST(InContext, AVeryLongRunIsReadAWindowAtATime) {
   while (text.size() < (1u << 20)) text += "我们银行行长重新调整了长度";
   const std::string whole = Convert(text, InContext(1));
   EXPECT_TRUE(whole == ReferenceContext::Convert(text, InContext(1)));
-  EXPECT_TRUE(ThroughStream(text, InContext(1), 4093) == whole);
+  EXPECT_TRUE(ReferenceContext::ThroughStream(text, InContext(1), 4093) == whole);
   EXPECT_EQ(whole.substr(0, 50), "wo men yin hang hang zhang chong xin tiao zheng le");
 }
 

@@ -1,6 +1,7 @@
 #include "Pinyin.h"
 
 #include <climits>
+#include <cstddef>
 
 #include "IMCode.h"
 #include "IMCodePieces.h"
@@ -10,19 +11,20 @@
 #include "Writer.h"
 
 namespace TolviaPinyin {
+
+// Programs built against these headers pass Options by address: its layout must not move.
+static_assert(offsetof(Options, max_length) == 8 && offsetof(Options, reserved_words) == 8 + sizeof(std::size_t) &&
+              sizeof(Options) == 8 + sizeof(std::size_t) + 16);
+
 namespace {
 
 using Internal::Reader;
 using Internal::TextWriter;
+using Internal::OptionBits;
 using Internal::TokenCollector;
 
 // Text is read in parts of this size, so that a conversion stops soon after its result is full.
 constexpr std::size_t PartBytes = 64 * 1024;
-
-IMCode::PinyinOptions OptionBits(const Options& options) {
-  return (options.style == Style::Toneless ? IMCode::poFullSyllable : 0) | (options.question_marks ? IMCode::poQuestionMark : 0) |
-         (options.keep_symbols ? IMCode::poKeepSymbols : 0);
-}
 
 // The exact conversion: the fixed table, written as HanziToPinyin writes it.
 bool IsExact(const Options& options) { return options.reading == Reading::FixedTable; }

@@ -48,7 +48,7 @@ inline constexpr std::size_t NoLimit = static_cast<std::size_t>(-1);
 
 // Settings of a conversion. Each field is named, so that a call reads
 //   Convert(text, {.reading = Reading::FixedTable, .question_marks = true})
-// The layout is part of the library's ABI: later settings take the place of reserved bytes,
+// The layout is part of the library's ABI: later settings take the place of the reserved words,
 // whose zeros mean "as before".
 struct Options {
   Style style = Style::Toneless;

@@ -42,12 +42,12 @@ constexpr WideTable ZhuyinPieces[2] = {MakePieces<WidePiece, Style::Zhuyin>(fals
 
 bool IsToneless(Style style) { return style == Style::Toneless || style == Style::Initials; }
 
+}  // namespace
+
 IMCode::PinyinOptions OptionBits(const Options& options) {
   return (options.style != Style::Initials ? IMCode::poFullSyllable : 0) | (options.question_marks ? IMCode::poQuestionMark : 0) |
          (options.keep_symbols ? IMCode::poKeepSymbols : 0);
 }
-
-}  // namespace
 
 std::string_view CapitalizedText(Syllable syllable, Style style) {
   if (syllable >= Syllables::Count) return {};

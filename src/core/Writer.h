@@ -19,6 +19,10 @@
 
 namespace TolviaPinyin::Internal {
 
+// The exact conversion's option bits for the switches of options (whole syllables unless
+// Initials), as HanziToPinyin takes them.
+IMCode::PinyinOptions OptionBits(const Options& options);
+
 // A syllable of a style with tones, with its space: at most 12 bytes, stored as 16.
 struct WidePiece {
   char Text[15];

@@ -73,13 +73,6 @@ void CheckTokens(std::string_view text, const Options& options, std::size_t piec
   Require(SameTokens(JoinLetters(fed), JoinLetters(tokens)), "TokenReader fed in pieces gives the tokens of the whole", text);
 }
 
-std::string ThroughStream(std::string_view text, const Options& options, std::size_t piece) {
-  Stream stream(options);
-  for (std::size_t at = 0; at < text.size(); at += piece) stream.Feed(text.substr(at, piece));
-  stream.Finish();
-  return stream.Output();
-}
-
 // The tone changes of reading aloud, names and every reading: as the plain reading has them,
 // whole or in pieces alike, within the limit, valid UTF-8; the tone changes change no letter.
 void CheckSwitches(std::string_view text, const Options& options, std::size_t piece) {
@@ -88,7 +81,7 @@ void CheckSwitches(std::string_view text, const Options& options, std::size_t pi
   for (const Options& switched : {sandhi, names, every}) {
     const std::string result = Convert(text, switched);
     Require(result == ReferenceContext::Convert(text, switched), "a switch reads as the plain reading does", text);
-    Require(ThroughStream(text, switched, piece) == result, "a switch gives the same whole or in pieces", text);
+    Require(ReferenceContext::ThroughStream(text, switched, piece) == result, "a switch gives the same whole or in pieces", text);
     Require(result.size() <= switched.max_length, "a switch keeps to the length limit", text);
     if (switched.encoding == Encoding::Utf8 || (switched.style != Style::Toneless && switched.style != Style::Initials))
       Require(ReferenceGbk::IsValidUtf8(result), "a switch gives valid UTF-8", text);

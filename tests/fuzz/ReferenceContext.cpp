@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,12 +121,16 @@ bool IsWord(std::uint16_t first, std::uint16_t second) {
   return false;
 }
 
-// The same spelling with another tone, found by looking through the syllables.
+// The same spelling with another tone, from every syllable's spelling and tone, gathered once.
 std::uint16_t WithTone(std::uint16_t syllable, unsigned tone) {
-  for (std::uint16_t other = 1; !TolviaPinyin::SyllableText(other).empty(); ++other)
-    if (TolviaPinyin::SyllableText(other) == TolviaPinyin::SyllableText(syllable) && TolviaPinyin::SyllableTone(other) == tone)
-      return other;
-  return syllable;
+  static const std::map<std::pair<std::string, unsigned>, std::uint16_t> by_spelling = [] {
+    std::map<std::pair<std::string, unsigned>, std::uint16_t> map;
+    for (std::uint16_t s = 1; s < TolviaPinyin::SyllableCount(); ++s)
+      map.emplace(std::pair(std::string(TolviaPinyin::SyllableText(s)), TolviaPinyin::SyllableTone(s)), s);
+    return map;
+  }();
+  const auto found = by_spelling.find({std::string(TolviaPinyin::SyllableText(syllable)), tone});
+  return found == by_spelling.end() ? syllable : found->second;
 }
 
 // The tone changes of reading aloud, read the plain way: every change from the tones as
@@ -309,6 +314,18 @@ std::string Uncut(const std::vector<Unit>& units, const TolviaPinyin::Options& o
 }
 
 }  // namespace
+
+std::string ThroughStream(std::string_view text, const TolviaPinyin::Options& options, std::size_t piece) {
+  TolviaPinyin::Stream stream(options);
+  std::string taken;
+  for (std::size_t at = 0; at < text.size(); at += piece) {
+    stream.Feed(text.substr(at, piece));
+    taken += stream.Output();
+    stream.Output().clear();
+  }
+  stream.Finish();
+  return taken + stream.Output();
+}
 
 std::string Utf8Of(char32_t cp) {
   std::string s;

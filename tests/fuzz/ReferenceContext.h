@@ -24,6 +24,10 @@ std::string Convert(std::string_view text, const TolviaPinyin::Options& options)
 TolviaPinyin::Options OptionsOf(unsigned bits, TolviaPinyin::Reading reading, TolviaPinyin::Encoding encoding,
                                 std::size_t max_length = TolviaPinyin::NoLimit);
 
+// Stream fed the text in pieces of the given size, the output taken after each: what a test
+// holds to the conversion of the whole text.
+std::string ThroughStream(std::string_view text, const TolviaPinyin::Options& options, std::size_t piece);
+
 // The UTF-8 form of a code point (any below 0x110000, surrogates included, as the plain
 // encoding rule gives them).
 std::string Utf8Of(char32_t cp);
