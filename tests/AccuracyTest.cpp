@@ -53,6 +53,8 @@ TEST(Accuracy, LocalizersAfterANounAreLight) {
       {"房间里", "fang2 jian1 li5"},             {"他心里", "ta1 xin1 li5"},
       {"马上", "ma3 shang4"},                    {"上午", "shang4 wu3"},
       {"十公里", "shi2 gong1 li3"},              {"这里", "zhe4 li3"},
+      {"在服务器上", "zai4 fu2 wu4 qi4 shang5"}, {"记者会上", "ji4 zhe3 hui4 shang5"},
+      {"湖面上", "hu2 mian4 shang5"},            {"他盯着地上", "ta1 ding1 zhe5 di4 shang5"},
   };
   ExpectAll(std::begin(cases), std::end(cases));
 }

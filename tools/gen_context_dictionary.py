@@ -367,13 +367,15 @@ def apply_neutral(entries):
 
 # The localizers 上 and 里 right after a noun are light (桌子上, 会上, 家里, 心里): in the data's
 # words whose jieba tag is a place word (s) or whose first part jieba tags a noun, and in the words
-# LOCALIZER_WORDS adds for the commoner nouns of two characters. Not where the word is no noun
+# localizer_words adds for the commoner nouns of two and three characters (服务器上, 记者会上, 湖面上;
+# not after nouns that start with the particles 着 and 过, 着地, 过度, which would take them from the
+# verb before: 盯着地上). Not where the word is no noun
 # with a localizer: 马上 'at once', attributive terms (海上, 网上, 水上, 陆上, 冰上, 机上), verbs
 # with a complement (关上, 站上), units and names (公里, 海里, 数里, 百里, 马里), 故里, 内里, 乡里.
 LOCALIZER_NOT = {"马上", "海上", "网上", "世上", "天上", "楼上", "面上", "水上", "陆上", "关上", "站上",
                  "冰上", "机上", "公里", "故里", "海里", "数里", "马里", "百里", "乡里", "内里"}
 LOCALIZER_ALSO = {"会上": "shàng", "夜里": "lǐ"}  # jieba tags them as times
-LOCALIZER_NOUN_COUNT = 1000  # nouns of two characters at least this common in jieba's counts
+LOCALIZER_NOUN_COUNT = 300  # nouns of two or three characters at least this common in jieba's counts
 
 
 def localizers_light(entries, jieba):
@@ -392,11 +394,12 @@ def localizers_light(entries, jieba):
 
 
 def localizer_words(entries, jieba):
-    """[(word, reading)] of 上 and 里 after each common noun of two characters that the data does
-    not hold with them."""
+    """[(word, reading)] of 上 and 里 after each common noun of two or three characters that the
+    data does not hold with them."""
     added = []
     for noun, (count, tag) in jieba.items():
-        if tag != "n" or len(noun) != 2 or count < LOCALIZER_NOUN_COUNT or noun not in entries:
+        if (tag != "n" or len(noun) not in (2, 3) or count < LOCALIZER_NOUN_COUNT or noun not in entries
+                or noun[0] in "着过"):
             continue
         for localizer, light in (("上", "shang"), ("里", "li")):
             if noun + localizer not in entries:
@@ -900,7 +903,7 @@ Light syllables (the neutral tone), with their reasons:
 {light}
   the second of a doubled verb of {doubled};
   上 and 里 after a noun in {localized} words of the data, and in words of them after each noun of two
-  characters that jieba counts {localizer_count} times or more;
+  or three characters that jieba counts {localizer_count} times or more;
   过, the aspect particle, after a verb (去过, 担任过): after {guo_single}
   and after {guo_pairs} verbs of two characters that jieba counts {aspect_count} times or more.
 Words added, each costing the route through its parts less its bonus:
