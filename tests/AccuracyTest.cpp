@@ -117,9 +117,10 @@ TEST(Accuracy, ChangCountsTheCourseOfAnEvent) {
 TEST(Accuracy, CountingMustAndTheSameDay) {
   const Case cases[] = {
       {"数到三", "shu3 dao4 san1"},         {"数钱", "shu3 qian2"},
-      {"数出来", "shu3 chu1 lai2"},         {"数据", "shu4 ju4"},
-      {"人数", "ren2 shu4"},                {"还得去", "hai2 dei3 qu4"},
-      {"就得走", "jiu4 dei3 zou3"},         {"都得到了", "dou1 de2 dao4 le5"},
+      {"数出来", "shu3 chu1 lai2"},         {"数了数", "shu3 le5 shu3"},
+      {"数据", "shu4 ju4"},                 {"人数", "ren2 shu4"},
+      {"还得去", "hai2 dei3 qu4"},          {"就得走", "jiu4 dei3 zou3"},
+      {"都得到了", "dou1 de2 dao4 le5"},    {"都得了奖", "dou1 de2 le5 jiang3"},
       {"他跑得快", "ta1 pao3 de5 kuai4"},   {"还得起", "huan2 de5 qi3"},
       {"当天", "dang4 tian1"},              {"当时", "dang1 shi2"},
   };

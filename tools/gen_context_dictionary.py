@@ -582,6 +582,7 @@ SHU_COUNT = [
     ("数了", "shǔ le", "counted (数了数, 数了又数, 数了一遍); the noun 数 does not take 了 (人数, 岁数 go with "
                      "their words)"),
     ("数过", "shǔ guo", "have counted (数过了)"),
+    ("数了数", "shǔ le shǔ", "counted them over, as 看了看"),
     ("数了又数", "shǔ le yòu shǔ", "counted again and again, as 看了又看"),
     ("数过来", "shǔ guò lái", "to count them all (数不过来, 数得过来)"),
     ("数不完", "shǔ bù wán", "too many to count"),
