@@ -84,6 +84,8 @@ TEST(Accuracy, GuoAfterAVerbIsTheAspectParticle) {
       {"转过身", "zhuan3 guo4 shen1"},               {"可以过马路", "ke3 yi3 guo4 ma3 lu4"},
       {"要求过高", "yao1 qiu2 guo4 gao1"},           {"学习过程", "xue2 xi2 guo4 cheng2"},
       {"超过", "chao1 guo4"},                        {"我们一起过年", "wo3 men5 yi1 qi3 guo4 nian2"},
+      {"见过大世面", "jian4 guo5 da4 shi4 mian4"},   {"吃过多的盐", "chi1 guo4 duo1 de5 yan2"},
+      {"在床上过了一夜", "zai4 chuang2 shang5 guo4 le5 yi1 ye4"},
   };
   ExpectAll(std::begin(cases), std::end(cases));
 }

@@ -495,23 +495,31 @@ ASPECT_GUO_NOT = {"可以", "能够", "应该", "应当", "需要", "必须", "�
                   "就要", "将要", "正要", "快要", "还要", "也要", "都要", "不用", "无法", "难以", "得以", "敢于",
                   "善于", "乐于", "勇于", "急于", "忙于", "便于", "易于", "足以", "为了", "一起", "一同", "轮流"}
 # 过 'too, excessively' before an adjective is guò and binds to it (要求过高, 用力过猛, 增长过快) more
-# closely than the aspect particle to the verb before it.
+# closely than the aspect particle to a verb of two characters before it. After a verb of one
+# character, whose 过 binds more closely (bonus 2), the aspect particle wins before an adjective
+# that goes on into a noun (见过大世面, 吃过大亏), 过 'too' before those of TOO_MOST, which say how
+# much, how fast or how long (吃过多, 用过猛, 睡过久).
 TOO_ADJECTIVES = "高低快慢多少大小猛急早晚长短重强弱深浅宽窄严松紧久密细热冷"
+TOO_MOST = "多少快慢猛急早晚久"
 
 
 def aspect_guo(entries, jieba, read):
     """The verbs of two characters above, and the words to add or to read anew, as [(word,
     syllables, bonus)]: the data's words that end in 过 after one of the verbs, 过 light; 过 after
-    each verb that the data does not hold with it (bonus 1); and 过 'too' before each adjective
-    (bonus 2)."""
+    each verb that the data does not hold with it (bonus 2 after a verb of one character but 上
+    and 下, 1 after one of two); and 过 'too' before each adjective (bonus 3 or 2)."""
     pairs = {w for w, (count, tag) in jieba.items() if len(w) == 2 and tag in ("v", "vn") and count >= ASPECT_VERB_COUNT
              and w not in ASPECT_GUO_NOT and w[-1] not in "过不得" and all(is_chinese(ord(c)) for c in w)}
     verbs = set(ASPECT_GUO_VERBS) | pairs
-    additions = [(entry, (read(entry[:-1]) if entry[:-1] in verbs else syllables[:-1]) + ["guo"], 1)
+    def bonus(verb):  # 上 and 下 are localizers too, whose words after a noun must keep them (座位上过)
+        return 2 if len(verb) == 1 and verb not in "上下" else 1
+
+    additions = [(entry, (read(entry[:-1]) if entry[:-1] in verbs else syllables[:-1]) + ["guo"], bonus(entry[:-1]))
                  for entry, (syllables, _) in entries.items()
                  if len(entry) >= 2 and entry[-1] == "过" and (entry[-2] in ASPECT_GUO_VERBS or entry[-3:-1] in pairs)]
-    additions += [(verb + "过", read(verb) + ["guo"], 1) for verb in sorted(verbs) if verb + "过" not in entries]
-    additions += [("过" + adjective, ["guò"] + read(adjective), 2) for adjective in TOO_ADJECTIVES]
+    additions += [(verb + "过", read(verb) + ["guo"], bonus(verb)) for verb in sorted(verbs) if verb + "过" not in entries]
+    additions += [("过" + adjective, ["guò"] + read(adjective), 3 if adjective in TOO_MOST else 2)
+                  for adjective in TOO_ADJECTIVES]
     return pairs, additions
 
 
