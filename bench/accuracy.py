@@ -8,7 +8,11 @@ Two sets, every row scored the same way on both:
   toneless.
 - bench/sentences.tsv: running sentences full of polyphones in five kinds (news, technical prose,
   conversation, fiction, names), read by hand with tones; every character counts once. A sanity
-  set, not tuning data. Scored toneless and toneful, in all and kind by kind.
+  set, not tuning data. Scored toneless and toneful, in all and kind by kind; and on its
+  polyphones only: the characters of which the built hanzi2pinyin lists two or more readings
+  (--all-readings --tones numbers, so 为 wei4/wei2 counts, 我 does not), toneless and toneful, and
+  toneless on those whose readings are spelt differently without tones (行 xing/hang). The
+  character sets come from the one command line measured and are the same for every row.
 Toneless, readings are compared without tones, u-umlaut written v (after j, q, x and y written u).
 Toneful, a character counts right when its syllable and its tone are both the set's (the neutral
 tone is tone 5; pinyin-pro writes it 0, go-pinyin and @napi-rs/pinyin write no number, ICU no
@@ -460,28 +464,55 @@ def right_tones(text, readings):
     return accepted
 
 
-def score_toned(items, accepted, results, which=None):
+def score_toned(items, accepted, results, which=None, counted=None):
     """(characters right, characters) of toned results against the set, over the items whose
-    index is in which (all when None)."""
+    index is in which (all when None) and, with counted, only the characters it names."""
     right = total = 0
     for index, ((text, _, _), allowed, got) in enumerate(zip(items, accepted, results)):
         if which is not None and index not in which:
             continue
-        total += len(text)
-        right += sum(1 for ok, have in zip(allowed, got) if have in ok)
+        for char, ok, have in zip(text, allowed, got):
+            if counted is None or char in counted:
+                total += 1
+                right += have in ok
     return right, total
 
 
-def score_plain(items, results, which=None):
+def score_plain(items, results, which=None, counted=None):
     """(characters right, characters) of toneless results against the set, over the items whose
-    index is in which (all when None)."""
+    index is in which (all when None) and, with counted, only the characters it names."""
     right = total = 0
     for index, ((text, readings, _), got) in enumerate(zip(items, results)):
         if which is not None and index not in which:
             continue
-        total += len(text)
-        right += sum(1 for want, have in zip(readings, got) if want == have)
+        for char, want, have in zip(text, readings, got):
+            if counted is None or char in counted:
+                total += 1
+                right += want == have
     return right, total
+
+
+def polyphones(binary, characters):
+    """The characters of which the built command line lists two or more readings (--all-readings
+    --tones numbers), as two sets: those with two or more readings, tones counted (为 wei4/wei2),
+    and those whose readings are spelt differently without tones (行 xing/hang). None when the
+    command has no --all-readings."""
+    try:
+        done = subprocess.run([str(binary), "--all-readings", "--tones", "numbers"], capture_output=True,
+                              text=True, encoding="utf-8", input="".join(c + "\n" for c in characters))
+    except OSError:
+        return None
+    lines = done.stdout.split("\n")
+    if done.returncode != 0 or len(lines) < len(characters):
+        return None
+    toneful, spelt = set(), set()
+    for char, line in zip(characters, lines):
+        readings = line.strip().split("/")
+        if len(readings) > 1:
+            toneful.add(char)
+        if len({comparable(r.rstrip("012345")) for r in readings}) > 1:
+            spelt.add(char)
+    return toneful, spelt
 
 
 # ---------------------------------------------------------------- running our command and npm peers
@@ -759,6 +790,30 @@ def main():
                 toneless = share(score_plain(runs, plain, which))
                 toneful = share(score_toned(runs, accepted, toned_results, which)) if toned_results is not None else None
                 cells.append(f"{percent(toneless, 6, 2)} / {percent(toneful, 6, 2).strip()}".ljust(cell))
+            print(f"{name:<{width}}  " + "".join(cells).rstrip())
+
+    poly = polyphones(binary, sorted({c for t, _, _ in runs for c in t})) if want_sentences and binary.exists() else None
+    if poly is not None:
+        toneful_set, spelt_set = poly
+        counts = [sum(1 for t, _, _ in runs for c in t if c in chosen) for chosen in (toneful_set, spelt_set)]
+        cell = 25
+        print()
+        print(f"Sentence set, polyphones only: the {counts[0]} characters ({len(toneful_set)} distinct) of which "
+              f"{binary.name} --all-readings --tones numbers lists two or more readings, toneless / toneful; and "
+              f"toneless the {counts[1]} ({len(spelt_set)} distinct) whose readings are also spelt differently "
+              "without tones (in brackets):")
+        print((f"{'':<{width}}  " + "".join(f"{kind:<{cell}}" for kind in [*kinds, "all"])).rstrip())
+        for name, _, plain, toned_results, _ in rows:
+            if plain is None:
+                continue
+            cells = []
+            for which in [*kinds.values(), None]:
+                toneless = share(score_plain(runs, plain, which, toneful_set))
+                toneful = (share(score_toned(runs, accepted, toned_results, which, toneful_set))
+                           if toned_results is not None else None)
+                spelt = share(score_plain(runs, plain, which, spelt_set))
+                cells.append(f"{percent(toneless, 6, 2)} / {percent(toneful, 6, 2).strip()} "
+                             f"({percent(spelt, 6, 2).strip()})".ljust(cell))
             print(f"{name:<{width}}  " + "".join(cells).rstrip())
 
     best = "context" if kept.get("context") else "per-character" if kept.get("per-character") else "table"

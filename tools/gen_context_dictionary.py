@@ -83,6 +83,9 @@ CORRECTIONS = [
     ("美的", "měi de", "in running text 美的 is 美 with the particle 的 (美的东西); měi dì is a firm's name"),
     ("穿着", "chuān zhe", "in running text 穿着 is mostly 'wearing' (他穿着大衣); chuān zhuó, 'attire', is rarer"),
     ("乐迷", "yuè mí", "a fan of music (音乐), yuè"),
+    ("当天", "dàng tiān", "'the same day' (当天去当天回): 当 dàng, 'that very', as the Xiandai Hanyu Cidian reads it"),
+    ("当晚", "dàng wǎn", "'the same evening': as 当天"),
+    ("当夜", "dàng yè", "'the same night': as 当天"),
     # 行 as a line of text, as technical prose uses these words; xíng reads none of them.
     ("行尾", "háng wěi", "the end of a line"),
     ("首行", "shǒu háng", "the first line (首行缩进); the first voyage is 首航"),
@@ -364,13 +367,15 @@ def apply_neutral(entries):
 
 # The localizers 上 and 里 right after a noun are light (桌子上, 会上, 家里, 心里): in the data's
 # words whose jieba tag is a place word (s) or whose first part jieba tags a noun, and in the words
-# LOCALIZER_WORDS adds for the commoner nouns of two characters. Not where the word is no noun
+# localizer_words adds for the commoner nouns of two and three characters (服务器上, 记者会上, 湖面上;
+# not after nouns that start with the particles 着 and 过, 着地, 过度, which would take them from the
+# verb before: 盯着地上). Not where the word is no noun
 # with a localizer: 马上 'at once', attributive terms (海上, 网上, 水上, 陆上, 冰上, 机上), verbs
 # with a complement (关上, 站上), units and names (公里, 海里, 数里, 百里, 马里), 故里, 内里, 乡里.
 LOCALIZER_NOT = {"马上", "海上", "网上", "世上", "天上", "楼上", "面上", "水上", "陆上", "关上", "站上",
                  "冰上", "机上", "公里", "故里", "海里", "数里", "马里", "百里", "乡里", "内里"}
 LOCALIZER_ALSO = {"会上": "shàng", "夜里": "lǐ"}  # jieba tags them as times
-LOCALIZER_NOUN_COUNT = 1000  # nouns of two characters at least this common in jieba's counts
+LOCALIZER_NOUN_COUNT = 300  # nouns of two or three characters at least this common in jieba's counts
 
 
 def localizers_light(entries, jieba):
@@ -389,11 +394,12 @@ def localizers_light(entries, jieba):
 
 
 def localizer_words(entries, jieba):
-    """[(word, reading)] of 上 and 里 after each common noun of two characters that the data does
-    not hold with them."""
+    """[(word, reading)] of 上 and 里 after each common noun of two or three characters that the
+    data does not hold with them."""
     added = []
     for noun, (count, tag) in jieba.items():
-        if tag != "n" or len(noun) != 2 or count < LOCALIZER_NOUN_COUNT or noun not in entries:
+        if (tag != "n" or len(noun) not in (2, 3) or count < LOCALIZER_NOUN_COUNT or noun not in entries
+                or noun[0] in "着过"):
             continue
         for localizer, light in (("上", "shang"), ("里", "li")):
             if noun + localizer not in entries:
@@ -470,10 +476,145 @@ ADDED = [
 LOCAL_WORDS = "政府 财政 经济 特色 官员 领导 干部 政策 法规 立法 党委 部队 媒体 口音 小吃 风味 各级 债务 税收 当局 人大 企业 保护主义 文化 戏曲"
 
 
-def add_words(entries, additions, total):
+# 过 right after a verb is the aspect particle, said light (去过, 说过, 见过面, 担任过, 从未见过): 'have
+# done' or 'done with'. Elsewhere it is guò: the verb 'to pass, to cross, to spend' (过马路, 过日子, 过年),
+# a complement of direction or result after verbs of moving, turning, handing and getting through
+# (走过, 穿过, 转过身, 接过, 熬过, 跳过), 'to exceed' (超过, 胜过) and 'a fault' (改过, 记过). The light
+# reading is given after the verbs of one character listed here, after which 过 is hardly ever of
+# those kinds, and after jieba's verbs of two characters counted ASPECT_VERB_COUNT times or more (担任过,
+# 参加过, 经历过), in the data's words and in words added for the rest.
+ASPECT_GUO_VERBS = ("说讲谈聊问答提听看见读写学教念唱画演拍做干办搞弄用吃喝吸抽戴住呆来去到上下出进有当"
+                    "试想爱恨怕哭笑骂打玩练查找买卖租送给收寄发花赚输赢坐睡躺站死受遇碰犯吵闹帮救请求叫"
+                    "管养洗修换变动停关烧煮炒尝闻摸亲梦生跟骑乘搭拜挂醉病疼伤恋")
+ASPECT_VERB_COUNT = 300
+# Verbs of two characters that take another verb after them, where 过 is mostly that verb, 'to pass, to
+# spend' (可以过马路, 准备过年, 开始过上): not given the aspect reading.
+ASPECT_GUO_NOT = {"可以", "能够", "应该", "应当", "需要", "必须", "愿意", "准备", "打算", "计划", "开始", "继续",
+                  "决定", "希望", "喜欢", "习惯", "学会", "懂得", "争取", "努力", "试图", "企图", "渴望", "盼望",
+                  "期待", "期望", "梦想", "想要", "可能", "不会", "不能", "不要", "不想", "只能", "只好", "不得不",
+                  "就要", "将要", "正要", "快要", "还要", "也要", "都要", "不用", "无法", "难以", "得以", "敢于",
+                  "善于", "乐于", "勇于", "急于", "忙于", "便于", "易于", "足以", "为了", "一起", "一同", "轮流"}
+# 过 'too, excessively' before an adjective is guò and binds to it (要求过高, 用力过猛, 增长过快) more
+# closely than the aspect particle to a verb of two characters before it. After a verb of one
+# character, whose 过 binds more closely (bonus 2), the aspect particle wins before an adjective
+# that goes on into a noun (见过大世面, 吃过大亏), 过 'too' before those of TOO_MOST, which say how
+# much, how fast or how long (吃过多, 用过猛, 睡过久).
+TOO_ADJECTIVES = "高低快慢多少大小猛急早晚长短重强弱深浅宽窄严松紧久密细热冷"
+TOO_MOST = "多少快慢猛急早晚久"
+
+
+def aspect_guo(entries, jieba, read):
+    """The verbs of two characters above, and the words to add or to read anew, as [(word,
+    syllables, bonus)]: the data's words that end in 过 after one of the verbs, 过 light; 过 after
+    each verb that the data does not hold with it (bonus 2 after a verb of one character but 上
+    and 下, 1 after one of two); and 过 'too' before each adjective (bonus 3 or 2)."""
+    pairs = {w for w, (count, tag) in jieba.items() if len(w) == 2 and tag in ("v", "vn") and count >= ASPECT_VERB_COUNT
+             and w not in ASPECT_GUO_NOT and w[-1] not in "过不得" and all(is_chinese(ord(c)) for c in w)}
+    verbs = set(ASPECT_GUO_VERBS) | pairs
+    def bonus(verb):  # 上 and 下 are localizers too, whose words after a noun must keep them (座位上过)
+        return 2 if len(verb) == 1 and verb not in "上下" else 1
+
+    additions = [(entry, (read(entry[:-1]) if entry[:-1] in verbs else syllables[:-1]) + ["guo"], bonus(entry[:-1]))
+                 for entry, (syllables, _) in entries.items()
+                 if len(entry) >= 2 and entry[-1] == "过" and (entry[-2] in ASPECT_GUO_VERBS or entry[-3:-1] in pairs)]
+    additions += [(verb + "过", read(verb) + ["guo"], bonus(verb)) for verb in sorted(verbs) if verb + "过" not in entries]
+    additions += [("过" + adjective, ["guò"] + read(adjective), 3 if adjective in TOO_MOST else 2)
+                  for adjective in TOO_ADJECTIVES]
+    return pairs, additions
+
+
+# 为 after verbs of changing, naming, setting, dividing, choosing and regarding is wéi, 'to become, to
+# be, as' (改为, 转换为, 设为, 选为, 尊为, 划分为, 命名为), as the data already reads 成为, 作为, 认为, 称为,
+# 改为, 视为; 为 wèi, 'for' (为了, 为人民服务), does not stand right after these verbs. Verbs after which
+# 为 may be 'for' are left out (提高为人民服务, 发展为社会, 并为其提供, 表示为其提供, 规定为保护): 表示为 'is
+# written as' stays wèi with them. 调为 is tiáo, 'to adjust' (调整为), and 划为 huà, 'to designate'.
+WEI_AFTER_VERBS = ("改 转 变 化 换 译 设 定 调 分 划 合 归 选 评 列 称 视 作 封 尊 奉 推 立 聘 升 降 置 赋 记 读 写 缩 "
+                   "减 增 扩 拆 编 判 引 传 转换 转化 转变 改变 修改 更改 变更 设置 设定 调整 调节 定义 确定 "
+                   "认定 界定 命名 翻译 解释 理解 表述 描述 形容 比喻 划分 区分 分割 拆分 切分 细分 分解 归纳 "
+                   "归结 简化 简称 缩写 压缩 扩展 合并 整合 替换 评选 选举 推选 推举 任命 聘请 提拔 追认 追封 册封 "
+                   "鉴定 判定 裁定 评定 核定 折算 折合 换算 改名 更名 改称 改编 改写 改造 改建 改制 重组 标记 标注 "
+                   "指定 选定 赋值 初始化 重命名 取名 起名 尊称 演变 演化 进化 升级 降级 转型 晋升 上升 下降 成长 假设")
+WEI_VERB_READING = {"调": "tiáo", "划": "huà"}
+# 为 'to be' before these is wéi (不能为空, 结果为真, 以此为例, 以…为限, 以…为荣, 为宜): 为空 'is empty',
+# 为零, 为真, 为假, 为正, 为负, 为例, 为限, 为荣, 为耻, 为宜, 为佳, 为妙, 为由, 为界; a real word still wins
+# (为空气, 为真理, 为负责).
+WEI_BEFORE = "空零真假正负例限荣耻宜佳妙由界"
+
+
+def wei_words(entries, read):
+    """[(word, syllables, bonus)] of 为 wéi after the verbs and before the words above."""
+    additions = []
+    for verb in WEI_AFTER_VERBS.split():
+        syllables = [WEI_VERB_READING[verb]] if verb in WEI_VERB_READING else read(verb)
+        additions.append((verb + "为", syllables + ["wéi"], 1))
+    additions += [("为" + x, ["wéi"] + read(x), 1) for x in WEI_BEFORE]
+    return additions
+
+
+# 场 as the measure word of the course of an event is cháng: rain and snow, fire, illness, war,
+# dreams, trouble (一场大雨, 一场大火, 一场病, 一场战争, 一场梦, 一场误会); of a show or a match it is
+# chǎng (一场比赛, 一场演出, 一场电影), as the data reads 场 after numerals and demonstratives. This is
+# the Xiandai Hanyu Cidian's choice and that of the 1985 table of standard readings (一场雨 cháng).
+# Nouns whose 场 may be either (考试, 辩论, 较量, 游戏, 悲剧) are left out. After a verb or a relation,
+# 一场 counts the course of things too (大哭一场, 白忙一场, 朋友一场): cháng.
+CHANG_EVENTS = ("雨 大雨 暴雨 小雨 阵雨 雷雨 春雨 秋雨 冬雨 夜雨 透雨 及时雨 暴风雨 风雨 雪 大雪 暴雪 小雪 风雪 冰雹 "
+                "大风 风暴 沙尘暴 寒潮 霜冻 洪水 大水 洪灾 水灾 旱灾 干旱 大旱 地震 灾难 灾害 浩劫 劫难 火 大火 火灾 "
+                "瘟疫 疫情 病 大病 重病 疾病 感冒 重感冒 高烧 战争 战斗 大战 恶战 血战 激战 硬仗 仗 战役 革命 "
+                "运动 斗争 冲突 争论 争吵 争执 纠纷 官司 风波 危机 变革 改革 噩梦 恶梦 梦 美梦 好梦 大梦 春梦 误会 "
+                "虚惊 骗局 恋爱 考验 屠杀 大屠杀 车祸 事故 灾祸 祸")
+CHANG_COUNTERS = "一两三几这那每整半"  # before 场 as the data holds them: 一场, 这场, ...
+CHANG_AFTER = "哭 大哭 痛哭 闹 大闹 忙 白忙 干 大干 病 大病 醉 欢喜 空欢喜 虚惊 朋友 相识 夫妻 兄弟 姐妹 师徒 同学 同事"
+
+
+def chang_words(entries, read):
+    """[(word, syllables, bonus)] of 场 cháng before the nouns of events and after the verbs above."""
+    additions = []
+    for noun in CHANG_EVENTS.split():
+        additions.append(("场" + noun, ["cháng"] + read(noun), 1))
+        for counter in CHANG_COUNTERS:
+            if counter + "场" in entries:
+                additions.append((counter + "场" + noun, [entries[counter + "场"][0][0], "cháng"] + read(noun), 1))
+    for word in CHANG_AFTER.split():
+        additions.append((word + "一场", read(word) + ["yī", "cháng"], 1))
+    return additions
+
+
+# 数 shǔ is the verb 'to count' (数一数, 数到三, 数钱, 数不清), as the data reads 数着, 数数, 数不清;
+# shù the noun 'number' (数字, 数据, 人数), which these words do not hold.
+SHU_COUNT = [
+    ("数到", "shǔ dào", "to count up to (数到三)"),
+    ("数钱", "shǔ qián", "to count money"),
+    ("数羊", "shǔ yáng", "to count sheep"),
+    ("数清", "shǔ qīng", "to count all (数清人数)"),
+    ("数清楚", "shǔ qīng chu", "as 数清; stronger than 清楚"),
+    ("数了", "shǔ le", "counted (数了数, 数了又数, 数了一遍); the noun 数 does not take 了 (人数, 岁数 go with "
+                     "their words)"),
+    ("数过", "shǔ guo", "have counted (数过了)"),
+    ("数了数", "shǔ le shǔ", "counted them over, as 看了看"),
+    ("数了又数", "shǔ le yòu shǔ", "counted again and again, as 看了又看"),
+    ("数过来", "shǔ guò lái", "to count them all (数不过来, 数得过来)"),
+    ("数不完", "shǔ bù wán", "too many to count"),
+    ("数出", "shǔ chū", "to count out (数出多少个); the data reads shù"),
+    ("数出来", "shǔ chū lái", "as 数出; stronger than 出来"),
+    ("数一下", "shǔ yī xià", "to count once; the data reads shù"),
+]
+
+# 得 děi 'must' after the adverbs 还, 就, 都, 也, 又 and 必须, before a verb (还得去, 就得走, 都得交): the
+# data reads 总得 and 非得 so. 得 dé 'to get' goes with its words (得到, 得出, 得以, 得知), which win
+# over these; before 了 it is dé too (都得了奖, 就得了 'that will do'). 还得起 'can pay back' is huán.
+DEI_MUST = [
+    ("还得", "hái děi"), ("就得", "jiù děi"), ("都得", "dōu děi"), ("也得", "yě děi"), ("又得", "yòu děi"),
+    ("必须得", "bì xū děi"),
+    ("还得了", "hái dé le"), ("就得了", "jiù dé le"), ("都得了", "dōu dé le"), ("也得了", "yě dé le"),
+    ("又得了", "yòu dé le"), ("还得起", "huán de qǐ"),
+]
+
+def add_words(entries, additions, total, cheapen=()):
     """Adds each (word, syllables, bonus) that the data lacks, shortest first, at the cost of the
-    cheapest route through its characters less the bonus; gives those it holds the reading.
-    Returns the words added."""
+    cheapest route through its characters less the bonus; gives those it holds the reading, and
+    those of them in cheapen that cost more than that route less the bonus that cost (the data
+    holds many such patterns as rare entries, 设为, 当过, which would not bind). Returns the words
+    added or made cheaper."""
     def piece_cost(piece):
         if piece in entries:
             frequency = entries[piece][1]
@@ -484,16 +625,23 @@ def add_words(entries, additions, total):
     for word, syllables, bonus in sorted(additions, key=lambda a: len(a[0])):
         if len(syllables) != len(word):
             raise ValueError(f"added word {word!r}: {syllables} is not one syllable per character")
-        if word in entries:
+        if word in entries and word not in cheapen:
             entries[word] = (syllables, entries[word][1])
             continue
         best = [0] + [None] * len(word)
         for end in range(1, len(word) + 1):
             for start in range(end):
+                if start == 0 and end == len(word):
+                    continue  # the route through its parts, without the word itself
                 piece = piece_cost(word[start:end])
                 if piece is not None and best[start] is not None and (best[end] is None or best[start] + piece < best[end]):
                     best[end] = best[start] + piece
         word_cost = max(1, best[-1] - bonus)
+        if word in entries:
+            held = max(1, cost(entries[word][1], total))
+            if held <= word_cost:
+                entries[word] = (syllables, entries[word][1])
+                continue
         entries[word] = (syllables, total * math.exp(-word_cost / COST_SCALE))
         added.add(word)
     return added
@@ -764,11 +912,23 @@ Light syllables (the neutral tone), with their reasons:
 {light}
   the second of a doubled verb of {doubled};
   上 and 里 after a noun in {localized} words of the data, and in words of them after each noun of two
-  characters that jieba counts {localizer_count} times or more.
+  or three characters that jieba counts {localizer_count} times or more;
+  过, the aspect particle, after a verb (去过, 担任过): after {guo_single}
+  and after {guo_pairs} verbs of two characters that jieba counts {aspect_count} times or more.
 Words added, each costing the route through its parts less its bonus:
 {added}
   地方 dìfāng 'local' before: {local}
-  ({added_count} words added in all.)
+Patterns of neighbouring words, added as words (or made as cheap where the data holds them rarely),
+each costing the route through its parts less 1 (过 'too' 2, 得了 2), with their reasons in the
+generator:
+  过 guò 'too' before: {too}
+  为 wéi 'to become, to be, as' after: {wei_after}
+  为 wéi 'to be' before: {wei_before}
+  场 cháng, the course of an event, before: {chang_events}
+  and after: {chang_after}
+{shu}
+{dei}
+  ({added_count} words added or made cheaper in all.)
 {chars} characters, {words} words of two or more characters ({plain_dropped} rare ones that read as
 their characters do left out), {nodes} trie nodes; readings are numbers of SyllableList.h."""
 
@@ -798,7 +958,19 @@ def generate(data=DEFAULT_DATA, gopinyin_path=gen.DEFAULT_GOPINYIN, unihan_path=
     additions += [(word, [readings[ord(word[0])], gen.toneless(readings[ord(word[0])])], 1) for word in doubled]
     additions += [("地方" + thing, ["dì", "fāng"] + read(thing), 1) for thing in LOCAL_WORDS.split()]
     additions += [(word, syllables, 1) for word, syllables in localizer_words(entries, jieba)]
-    added = add_words(entries, additions, total)
+    pattern_start = len(additions)
+
+    def read_alone(text):  # as read, but a character by its reading alone (干 gàn, not the data's gān)
+        return [readings[ord(text)]] if len(text) == 1 else read(text)
+
+    aspect_pairs, guo_additions = aspect_guo(entries, jieba, read_alone)
+    additions += guo_additions
+    additions += wei_words(entries, read_alone)
+    additions += chang_words(entries, read_alone)
+    additions += [(word, reading.split(), 1) for word, reading, _ in SHU_COUNT]
+    additions += [(word, reading.split(), 2 if word.endswith("了") or word == "还得起" else 1) for word, reading in DEI_MUST]
+    patterns = {word for word, _, _ in additions[pattern_start:]}
+    added = add_words(entries, additions, total, patterns)
     all_readings = every_reading(sorted(readings), readings, gopinyin, unihan)
     tables = build(entries, readings, all_readings, gen_syllables.load(data, gopinyin_path, unihan_path), total, added)
     light = [f"{w} {r}" for w, r, reason in NEUTRAL if reason.lstrip("+") == LIGHT_WORD]
@@ -814,6 +986,11 @@ def generate(data=DEFAULT_DATA, gopinyin_path=gen.DEFAULT_GOPINYIN, unihan_path=
         localized=len(localized), localizer_count=LOCALIZER_NOUN_COUNT,
         added="\n".join(f"  {w} {r or '… wéi'} (bonus {b}): {reason}" for w, r, b, reason in ADDED),
         local=LOCAL_WORDS, added_count=len(added),
+        guo_single=wrap(" ".join(ASPECT_GUO_VERBS)).strip(), guo_pairs=len(aspect_pairs), aspect_count=ASPECT_VERB_COUNT,
+        too=TOO_ADJECTIVES, wei_after=wrap(WEI_AFTER_VERBS).strip(), wei_before=WEI_BEFORE,
+        chang_events=wrap(CHANG_EVENTS).strip(), chang_after=CHANG_AFTER,
+        shu="\n".join(f"  {w} {r}: {reason}" for w, r, reason in SHU_COUNT),
+        dei=wrap("得 děi 'must' after adverbs; 得了 dé: " + ", ".join(f"{w} {r}" for w, r in DEI_MUST)),
         chars=len(tables["chars"]), words=tables["words"], plain_dropped=tables["plain_dropped"],
         nodes=len(tables["node_char"]) - 1)
     return tables, notes
