@@ -20,6 +20,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "Corpus.h"
 #include "GbkText.h"
@@ -313,6 +316,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // glibc maps a block of more than 32 MiB afresh on every call and gives it back after: a row
+  // whose result passes that size (tone marks and zhuyin on this corpus, not toneless) would
+  // time the kernel's clearing of new pages instead of the conversion. Every row reuses its
+  // memory instead.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // Build the texts before any timing starts.
