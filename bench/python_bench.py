@@ -13,8 +13,9 @@ call once a round). The calls take a str
 already in memory (convert_file and hanzi2pinyin read the file, and write to /dev/null).
 Threads: two threads each convert the whole text with one shared Converter (or call
 lazy_pinyin), beside one thread doing it once, taken in turn; the speed-up is
-2 x t(one) / t(two), wall-clock, so it needs an otherwise idle machine (the load average is
-printed at the start and the end).
+2 x t(one) / t(two), wall-clock, from the medians and from the fastest runs, so it needs an
+otherwise idle machine (the load average is printed at the start and the end). Every result is
+freed after its timing, one thread's and two threads' alike.
 """
 
 import argparse
@@ -65,23 +66,34 @@ def measure_process(command, path, repeat):
 
 
 def in_threads(call, count):
+    """The call made by count threads at once. Their results are returned, to be freed after the
+    timing as one thread's is: freeing a list of millions of items holds the GIL."""
     def run():
-        threads = [threading.Thread(target=call) for _ in range(count)]
+        results = [None] * count
+
+        def target(k):
+            results[k] = call()
+
+        threads = [threading.Thread(target=target, args=(k,)) for k in range(count)]
         for t in threads:
             t.start()
         for t in threads:
             t.join()
+        return results
     return run
 
 
-def one_and_two(call, repeat):
-    """Wall seconds of one thread making the call and of two threads making it at once, the
-    median of repeat runs taken in turn, so that a change in the machine's load meets both."""
+def two_threads_speedup(call, repeat):
+    """How much more text two threads get through than one: 2 x t(one) / t(two), wall-clock,
+    from repeat runs of each taken in turn, so that a change in the machine's load meets both.
+    Returns (ratio of the medians, ratio of the fastest runs): on a shared machine a run that
+    another process slowed drags the median, while the fastest runs show what the two cores
+    give when they are free."""
     ones, twos = [], []
     for _ in range(repeat):
         ones.append(measure(call, 1)[0])
         twos.append(measure(in_threads(call, 2), 1)[0])
-    return statistics.median(ones), statistics.median(twos)
+    return 2 * statistics.median(ones) / statistics.median(twos), 2 * min(ones) / min(twos)
 
 
 def main():
@@ -135,8 +147,8 @@ def main():
                 runs[label].append(measure_process(command, path, 1))
         results = {label: (statistics.median(w for w, _ in times), statistics.median(c for _, c in times))
                    for label, times in runs.items()}
-        one_convert, two_convert = one_and_two(lambda: converter.convert(text), args.repeat)
-        one_lazy, two_lazy = one_and_two(lambda: lazy_pinyin(text), args.repeat)
+        threads = {"convert": two_threads_speedup(lambda: converter.convert(text), args.repeat),
+                   "lazy_pinyin": two_threads_speedup(lambda: lazy_pinyin(text), args.repeat)}
 
         print(f"\n{name}: {path} ({mb:.1f} MB)")
         print(f"  {'call':<42} {'MB/s wall':>10} {'MB/s CPU':>10}")
@@ -147,9 +159,11 @@ def main():
         h = results["hanzi2pinyin < path > /dev/null"]
         for label in ("convert(text)", "convert_file(path, '/dev/null')"):
             print(f"  {label} / hanzi2pinyin: {h[0] / results[label][0]:.2f} wall, {h[1] / results[label][1]:.2f} CPU")
-        threads = {"convert": 2 * one_convert / two_convert, "lazy_pinyin": 2 * one_lazy / two_lazy}
-        print(f"  two threads / one: Converter.convert {threads['convert']:.2f}x, lazy_pinyin {threads['lazy_pinyin']:.2f}x")
-        figures[name] = {"mb": mb, "calls": table, "two_threads_speedup": threads}
+        print("  two threads / one (medians; fastest runs): "
+              + ", ".join(f"{label} {median:.2f}x; {fastest:.2f}x" for label, (median, fastest) in threads.items()))
+        figures[name] = {"mb": mb, "calls": table,
+                         "two_threads_speedup": {label: {"medians": median, "fastest": fastest}
+                                                 for label, (median, fastest) in threads.items()}}
 
     load_at_end = os.getloadavg()[0]
     print(f"\nload average {load_at_end:.2f} at the end")
