@@ -115,6 +115,24 @@ def machine():
     return f"{os.cpu_count()} cores, {model}, {memory:.1f} GiB usable, {platform.system()} {platform.release()}"
 
 
+def texts(work, write_corpus, db, words_mb, program):
+    """The texts measured, made once in work and kept between runs: [("corpus", path)] and,
+    when pinyin-database is installed, ("words", path)."""
+    work.mkdir(parents=True, exist_ok=True)
+    corpus = work / "corpus.txt"
+    if not corpus.exists():
+        subprocess.run([str(write_corpus), str(corpus)], check=True)
+    files = [("corpus", corpus)]
+    if db.exists():
+        words = work / f"words-{words_mb:g}mb.txt"
+        if not words.exists():
+            words.write_text(words_text(db, int(words_mb * 1e6)), encoding="utf-8")
+        files.append(("words", words))
+    else:
+        print(f"{program}: {db} not found (Debian package pinyin-database): no words text", file=sys.stderr)
+    return files
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--hanzi2pinyin", type=Path, default=accuracy.DEFAULT_HANZI2PINYIN)
@@ -135,24 +153,13 @@ def main():
         if not path.exists():
             print(f"compare: {path} not found: build first (scripts/test)", file=sys.stderr)
             return 1
-    args.work.mkdir(parents=True, exist_ok=True)
     done = subprocess.run([str(ROOT / "bench" / "setup.sh")])  # GNU time, Node.js, the peer
     if done.returncode != 0 or not Path(GNU_TIME).exists():
         print("compare: bench/setup.sh failed", file=sys.stderr)
         return 1
 
-    # The inputs, made once and kept between runs.
-    corpus = args.work / "corpus.txt"
-    if not corpus.exists():
-        subprocess.run([str(args.write_corpus), str(corpus)], check=True)
-    files = [("corpus", corpus)]
-    if args.db.exists():
-        words = args.work / f"words-{args.words_mb:g}mb.txt"
-        if not words.exists():
-            words.write_text(words_text(args.db, int(args.words_mb * 1e6)), encoding="utf-8")
-        files.append(("words", words))
-    else:
-        print(f"compare: {args.db} not found (Debian package pinyin-database): no words text", file=sys.stderr)
+    files = texts(args.work, args.write_corpus, args.db, args.words_mb, "compare")
+    corpus = files[0][1]
     line = args.work / f"line-{args.line_mb:g}mb.txt"
     if not line.exists():
         line.write_bytes(one_line(corpus, int(args.line_mb * 1e6)))

@@ -107,18 +107,7 @@ def main():
     parser.add_argument("--json", type=Path, help="write the figures here too")
     args = parser.parse_args()
 
-    args.work.mkdir(parents=True, exist_ok=True)
-    corpus = args.work / "corpus.txt"
-    if not corpus.exists():
-        subprocess.run([str(args.write_corpus), str(corpus)], check=True)
-    files = [("corpus", corpus)]
-    if args.db.exists():
-        words = args.work / f"words-{args.words_mb:g}mb.txt"
-        if not words.exists():
-            words.write_text(compare.words_text(args.db, int(args.words_mb * 1e6)), encoding="utf-8")
-        files.append(("words", words))
-    else:
-        print(f"python_bench: {args.db} not found (Debian package pinyin-database): no words text", file=sys.stderr)
+    files = compare.texts(args.work, args.write_corpus, args.db, args.words_mb, "python_bench")
 
     load_at_start = os.getloadavg()[0]
     print(f"machine: {compare.machine()}; Python {sys.version.split()[0]}; tolvia_pinyin {tolvia_pinyin.__version__} "
