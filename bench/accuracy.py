@@ -603,6 +603,17 @@ def percent(value, width=8, places=3):
     return f"{'n/a':>{width}}" if value is None else f"{value:{width}.{places}%}"
 
 
+def print_by_kind(rows, kinds, width, cell, text_of):
+    """A table of the sentence set: a row per system read on the sentences, a column per kind
+    and one for all, each cell text_of(plain, toned_results, kind's sentences or None for all)."""
+    print((f"{'':<{width}}  " + "".join(f"{kind:<{cell}}" for kind in [*kinds, "all"])).rstrip())
+    for name, _, plain, toned_results, _ in rows:
+        if plain is None:
+            continue
+        cells = [text_of(plain, toned_results, which).ljust(cell) for which in [*kinds.values(), None]]
+        print(f"{name:<{width}}  " + "".join(cells).rstrip())
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--db", type=Path, default=DEFAULT_DB, help="pinyin-database's main.db")
@@ -778,43 +789,32 @@ def main():
         print(f"{name:<{width}}  {percent(on_phrases)}  {percent(on_sentences, 9)}  {percent(toneful)}  {note}")
 
     if want_sentences:
-        cell = 17
         print()
         print("Sentence set by kind, toneless / toneful:")
-        print((f"{'':<{width}}  " + "".join(f"{kind:<{cell}}" for kind in [*kinds, "all"])).rstrip())
-        for name, _, plain, toned_results, _ in rows:
-            if plain is None:
-                continue
-            cells = []
-            for which in [*kinds.values(), None]:
-                toneless = share(score_plain(runs, plain, which))
-                toneful = share(score_toned(runs, accepted, toned_results, which)) if toned_results is not None else None
-                cells.append(f"{percent(toneless, 6, 2)} / {percent(toneful, 6, 2).strip()}".ljust(cell))
-            print(f"{name:<{width}}  " + "".join(cells).rstrip())
+
+        def by_kind(plain, toned_results, which):
+            toneless = share(score_plain(runs, plain, which))
+            toneful = share(score_toned(runs, accepted, toned_results, which)) if toned_results is not None else None
+            return f"{percent(toneless, 6, 2)} / {percent(toneful, 6, 2).strip()}"
+        print_by_kind(rows, kinds, width, 17, by_kind)
 
     poly = polyphones(binary, sorted({c for t, _, _ in runs for c in t})) if want_sentences and binary.exists() else None
     if poly is not None:
         toneful_set, spelt_set = poly
         counts = [sum(1 for t, _, _ in runs for c in t if c in chosen) for chosen in (toneful_set, spelt_set)]
-        cell = 25
         print()
         print(f"Sentence set, polyphones only: the {counts[0]} characters ({len(toneful_set)} distinct) of which "
               f"{binary.name} --all-readings --tones numbers lists two or more readings, toneless / toneful; and "
               f"toneless the {counts[1]} ({len(spelt_set)} distinct) whose readings are also spelt differently "
               "without tones (in brackets):")
-        print((f"{'':<{width}}  " + "".join(f"{kind:<{cell}}" for kind in [*kinds, "all"])).rstrip())
-        for name, _, plain, toned_results, _ in rows:
-            if plain is None:
-                continue
-            cells = []
-            for which in [*kinds.values(), None]:
-                toneless = share(score_plain(runs, plain, which, toneful_set))
-                toneful = (share(score_toned(runs, accepted, toned_results, which, toneful_set))
-                           if toned_results is not None else None)
-                spelt = share(score_plain(runs, plain, which, spelt_set))
-                cells.append(f"{percent(toneless, 6, 2)} / {percent(toneful, 6, 2).strip()} "
-                             f"({percent(spelt, 6, 2).strip()})".ljust(cell))
-            print(f"{name:<{width}}  " + "".join(cells).rstrip())
+
+        def polyphones_by_kind(plain, toned_results, which):
+            toneless = share(score_plain(runs, plain, which, toneful_set))
+            toneful = (share(score_toned(runs, accepted, toned_results, which, toneful_set))
+                       if toned_results is not None else None)
+            spelt = share(score_plain(runs, plain, which, spelt_set))
+            return f"{percent(toneless, 6, 2)} / {percent(toneful, 6, 2).strip()} ({percent(spelt, 6, 2).strip()})"
+        print_by_kind(rows, kinds, width, 25, polyphones_by_kind)
 
     best = "context" if kept.get("context") else "per-character" if kept.get("per-character") else "table"
     rivals = [(p, kept[p]) for p in ("pinyin-pro", "napi-rs") if kept.get(p)]
