@@ -96,6 +96,18 @@ void ChooseStyle(Settings& settings, Pinyin::Style style, std::string_view optio
   settings.style_option = option;
 }
 
+// The value of an option that takes one, given as "--name=VALUE" or as the next argument
+// (which it then takes); nullopt when arg is not that option.
+std::optional<std::string_view> OptionValue(std::string_view arg, std::string_view name, int argc, char** argv, int& i,
+                                            const char* missing) {
+  if (arg == name) {
+    if (i + 1 >= argc) throw UsageError{missing};
+    return std::string_view(argv[++i]);
+  }
+  if (arg.starts_with(name) && arg.substr(name.size()).starts_with("=")) return arg.substr(name.size() + 1);
+  return std::nullopt;
+}
+
 // Settings, or the exit status when the command line asks for no conversion.
 std::variant<Settings, int> ParseCommandLine(int argc, char** argv) {
   Settings settings;
@@ -120,21 +132,13 @@ std::variant<Settings, int> ParseCommandLine(int argc, char** argv) {
       ChooseStyle(settings, Pinyin::Style::Initials, arg);
     } else if (arg == "--zhuyin") {
       ChooseStyle(settings, Pinyin::Style::Zhuyin, arg);
-    } else if (arg == "--tones" || arg.starts_with("--tones=")) {
-      std::string_view value;
-      if (arg.starts_with("--tones=")) {
-        value = arg.substr(std::strlen("--tones="));
-      } else if (i + 1 < argc) {
-        value = argv[++i];
-      } else {
-        throw UsageError{"--tones needs 'marks' or 'numbers'"};
-      }
-      if (value == "marks") {
+    } else if (const auto tones = OptionValue(arg, "--tones", argc, argv, i, "--tones needs 'marks' or 'numbers'")) {
+      if (*tones == "marks") {
         ChooseStyle(settings, Pinyin::Style::ToneMarks, "--tones marks");
-      } else if (value == "numbers") {
+      } else if (*tones == "numbers") {
         ChooseStyle(settings, Pinyin::Style::ToneNumbers, "--tones numbers");
       } else {
-        throw UsageError{"--tones needs 'marks' or 'numbers', not '" + std::string(value) + "'"};
+        throw UsageError{"--tones needs 'marks' or 'numbers', not '" + std::string(*tones) + "'"};
       }
     } else if (arg == "--sandhi") {
       settings.options.sandhi = true;
@@ -146,31 +150,16 @@ std::variant<Settings, int> ParseCommandLine(int argc, char** argv) {
       settings.options.question_marks = true;
     } else if (arg == "--keep-symbols") {
       settings.options.keep_symbols = true;
-    } else if (arg == "--max-length" || arg.starts_with("--max-length=")) {
-      std::string_view value;
-      if (arg.starts_with("--max-length=")) {
-        value = arg.substr(std::strlen("--max-length="));
-      } else if (i + 1 < argc) {
-        value = argv[++i];
-      } else {
-        throw UsageError{"--max-length needs a number"};
-      }
-      const std::optional<std::size_t> length = ParseLength(value);
-      if (!length) throw UsageError{"--max-length needs a whole number of bytes, 0 or more, not '" + std::string(value) + "'"};
+    } else if (const auto max_length = OptionValue(arg, "--max-length", argc, argv, i, "--max-length needs a number")) {
+      const std::optional<std::size_t> length = ParseLength(*max_length);
+      if (!length)
+        throw UsageError{"--max-length needs a whole number of bytes, 0 or more, not '" + std::string(*max_length) + "'"};
       settings.options.max_length = *length;
-    } else if (arg == "--jobs" || arg.starts_with("--jobs=")) {
-      std::string_view value;
-      if (arg.starts_with("--jobs=")) {
-        value = arg.substr(std::strlen("--jobs="));
-      } else if (i + 1 < argc) {
-        value = argv[++i];
-      } else {
-        throw UsageError{"--jobs needs a number of threads"};
-      }
-      const std::optional<std::size_t> jobs = ParseLength(value);
+    } else if (const auto value = OptionValue(arg, "--jobs", argc, argv, i, "--jobs needs a number of threads")) {
+      const std::optional<std::size_t> jobs = ParseLength(*value);
       if (!jobs || *jobs < 1 || *jobs > ParallelFilter::MaxJobs)
         throw UsageError{"--jobs needs a number of threads from 1 to " + std::to_string(ParallelFilter::MaxJobs) +
-                         ", not '" + std::string(value) + "'"};
+                         ", not '" + std::string(*value) + "'"};
       settings.jobs = static_cast<unsigned>(*jobs);
     } else {
       throw UsageError{"unknown option '" + std::string(arg) + "'"};
