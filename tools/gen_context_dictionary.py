@@ -829,8 +829,8 @@ def build_char_blocks(index_of):
     return dict(blocks=blocks, block_of=block_of)
 
 
-def numbers(values, per_line=24, indent="    "):
-    return [indent + ",".join(str(v) for v in values[i:i + per_line]) + "," for i in range(0, len(values), per_line)]
+def numbers(values, per_line=24):
+    return gen_syllables.grouped([f"{v}," for v in values], per_line, separator="")
 
 
 def render(tables, notes):
@@ -855,11 +855,11 @@ def render(tables, notes):
     out.append(f"const CharInfo Chars[{len(tables['char_reading'])}] = {{")
     rows = [f"{{{first_child[c]},{starts[c]},{tables['char_reading'][c]},{tables['char_cost'][c]},{bits[c]}}},"
             for c in range(len(tables["char_reading"]))]
-    out += ["    " + "".join(rows[i:i + 8]) for i in range(0, len(rows), 8)]
+    out += gen_syllables.grouped(rows, 8, separator="")
     out += ["};", ""]
     out.append(f"const SecondSlot SecondSlots[{len(slots)}] = {{")
     rows = [f"{{{a},{b},{c},{d}}}," for a, b, c, d in slots]
-    out += ["    " + "".join(rows[i:i + 10]) for i in range(0, len(rows), 10)]
+    out += gen_syllables.grouped(rows, 10, separator="")
     out += ["};", ""]
     # One record per node, so that a step through the trie touches one place in memory; the last
     # record only closes the children of the one before it.
@@ -867,12 +867,12 @@ def render(tables, notes):
              for n in range(len(tables["node_char"]))] + [(first_child[-1], 0, 0, 0)]
     out.append(f"const TrieNode Nodes[{len(nodes)}] = {{")
     rows = [f"{{{a},{b},{c},{d}}}," for a, b, c, d in nodes]
-    out += ["    " + "".join(rows[i:i + 8]) for i in range(0, len(rows), 8)]
+    out += gen_syllables.grouped(rows, 8, separator="")
     out += ["};", ""]
     array("std::uint16_t", "WordReading", tables["reading"])
     out.append(f"const Surname Surnames[{len(tables['surnames'])}] = {{")
     rows = [f"{{{{{a},{b}}},{{{c},{d}}}}}," for (a, b), (c, d) in tables["surnames"]]
-    out += ["    " + "".join(rows[i:i + 8]) for i in range(0, len(rows), 8)]
+    out += gen_syllables.grouped(rows, 8, separator="")
     out += ["};", f"const std::uint32_t SurnameCount = {len(tables['surnames'])};", ""]
     array("std::uint32_t", "ReadingsStart", tables["readings_start"], 16)
     array("std::uint16_t", "EveryReading", tables["reading_list"])
