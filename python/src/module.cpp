@@ -312,13 +312,14 @@ class Converter {
       {
         const Bytes bytes(text);
         py::gil_scoped_release release;
-        LineFilter filter(bytes_options_);
+        Pinyin::StringSink sink{out};
+        Pinyin::LineFilter filter(bytes_options_, sink);
         const std::string_view view = bytes.View();
         for (std::size_t at = 0; at < view.size(); at += FileBlock) {
-          filter.Feed(view.substr(at, FileBlock), out);
+          filter.Feed(view.substr(at, FileBlock));
           if (at == 0) Reserve(out, FileBlock, view.size());
         }
-        filter.Finish(out);
+        filter.Finish();
       }
       return py::bytes(out.data(), out.size());
     }
@@ -411,20 +412,22 @@ class Converter {
     const StrText source(s);
     std::string out;
     py::gil_scoped_release release;
-    LineFilter filter(text_options_);
+    Pinyin::StringSink sink{out};
+    Pinyin::LineFilter filter(text_options_, sink);
     std::string buffer;
     const std::size_t length = source.Length();
     for (std::size_t at = 0; at < length; at += PartChars) {
-      filter.Feed(source.Utf8(at, std::min(length, at + PartChars), Surrogates::Escape, buffer), out);
+      filter.Feed(source.Utf8(at, std::min(length, at + PartChars), Surrogates::Escape, buffer));
       if (at == 0) Reserve(out, PartChars, length);
     }
-    filter.Finish(out);
+    filter.Finish();
     return out;
   }
 
   void Stream(const py::object& in, const py::object& out) const {
-    LineFilter filter(bytes_options_);
     std::string converted;
+    Pinyin::StringSink sink{converted};
+    Pinyin::LineFilter filter(bytes_options_, sink);
     const py::object read = in.attr("read");
     const py::object write = out.attr("write");
     auto flush = [&] {
@@ -441,11 +444,11 @@ class Converter {
       if (bytes.View().empty()) break;
       {
         py::gil_scoped_release release;
-        filter.Feed(bytes.View(), converted);
+        filter.Feed(bytes.View());
       }
       if (converted.size() >= FileBlock) flush();
     }
-    filter.Finish(converted);
+    filter.Finish();
     flush();
   }
 

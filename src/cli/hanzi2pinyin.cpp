@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "LineFilter.h"
 #include "ParallelFilter.h"
 #include "Pinyin.h"
 
@@ -218,81 +219,6 @@ class Output {
   std::string buffer_;
 };
 
-// Converts one input, line by line, writing to an Output (or, for --jobs, to a string). A line
-// break (LF, or CR LF) is copied as it stands and never reaches the converter; a line can be of
-// any length.
-template <class Sink>
-class LineFilter {
- public:
-  LineFilter(const Settings& settings, Sink& output)
-      : stream_(settings.options), output_(output) {}
-
-  void Feed(std::string_view block) {
-    if (block.empty()) return;
-    if (pending_cr_) {
-      pending_cr_ = false;
-      if (block.front() == '\n') {
-        EndLine("\r\n");
-        block.remove_prefix(1);
-      } else {
-        FeedLine("\r");
-      }
-    }
-    for (;;) {
-      const std::size_t newline = block.find('\n');
-      if (newline == std::string_view::npos) break;
-      std::string_view line = block.substr(0, newline);
-      const bool crlf = line.ends_with('\r');
-      if (crlf) line.remove_suffix(1);
-      FeedLine(line);
-      EndLine(crlf ? "\r\n" : "\n");
-      block.remove_prefix(newline + 1);
-    }
-    if (block.ends_with('\r')) {
-      pending_cr_ = true;
-      block.remove_suffix(1);
-    }
-    FeedLine(block);
-  }
-
-  // The input has ended. Returns whether its last line had no line break.
-  bool Finish() {
-    if (pending_cr_) {
-      pending_cr_ = false;
-      FeedLine("\r");
-    }
-    const bool unterminated = line_open_;
-    if (line_open_) EndLine("");
-    return unterminated;
-  }
-
- private:
-  void FeedLine(std::string_view bytes) {
-    if (bytes.empty()) return;
-    line_open_ = true;
-    stream_.Feed(bytes);
-    Drain();
-  }
-
-  void EndLine(std::string_view line_break) {
-    stream_.Finish();
-    Drain();
-    output_.Write(line_break);
-    line_open_ = false;
-  }
-
-  void Drain() {
-    std::string& converted = stream_.Output();
-    output_.Write(converted);
-    converted.clear();
-  }
-
-  Pinyin::Stream stream_;
-  Sink& output_;
-  bool pending_cr_ = false;
-  bool line_open_ = false;
-};
-
 std::string Describe(const std::string& file) { return file == "-" ? "standard input" : "'" + file + "'"; }
 
 void CannotRead(const std::string& file, int error) {
@@ -306,19 +232,16 @@ int OpenInput(const std::string& file) {
   return fd;
 }
 
-// A LineFilter that appends to a string: the converter of one thread of --jobs.
+// A line filter that appends to a string: the converter of one thread of --jobs.
 class LinesToString final : public ParallelFilter::LineConverter {
  public:
-  LinesToString(const Settings& settings, std::string& out) : sink_{out}, filter_(settings, sink_) {}
+  LinesToString(const Settings& settings, std::string& out) : sink_{out}, filter_(settings.options, sink_) {}
   void Feed(std::string_view bytes) override { filter_.Feed(bytes); }
   bool Finish() override { return filter_.Finish(); }
 
  private:
-  struct Sink {
-    std::string& out;
-    void Write(std::string_view bytes) { out.append(bytes); }
-  } sink_;
-  LineFilter<Sink> filter_;
+  Pinyin::StringSink sink_;
+  Pinyin::LineFilter<Pinyin::StringSink> filter_;
 };
 
 // Converts one file, or standard input for "-". Returns false, having said why, when it cannot
@@ -327,7 +250,7 @@ bool ConvertFile(const std::string& file, const Settings& settings, Output& outp
   const bool is_stdin = file == "-";
   const int fd = OpenInput(file);
   if (fd < 0) return false;
-  LineFilter filter(settings, output);
+  Pinyin::LineFilter filter(settings.options, output);
   std::vector<char> block(256 * 1024);
   bool ok = true;
   for (;;) {
