@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "Utf8Decode.h"
+
 namespace TolviaPython {
 
 // What a lone surrogate (which UTF-8 cannot hold) becomes.
@@ -51,26 +53,14 @@ class StrText {
       const std::uint32_t cp = units[i];
       if (cp < 0x80) {
         *out++ = static_cast<char>(cp);
-      } else if (cp < 0x800) {
-        *out++ = static_cast<char>(0xC0 | cp >> 6);
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
       } else if (cp >= 0xD800 && cp <= 0xDFFF) {
         if (surrogates == Surrogates::Escape) {
           *out++ = static_cast<char>(cp >= 0xDC80 && cp <= 0xDCFF ? cp - 0xDC00 : 0xFF);
         } else {
-          *out++ = static_cast<char>(0xEF);
-          *out++ = static_cast<char>(0xBF);
-          *out++ = static_cast<char>(0xBD);
+          out += Utf8Decode::Encode(0xFFFD, out);
         }
-      } else if (cp < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | cp >> 12);
-        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
       } else {
-        *out++ = static_cast<char>(0xF0 | cp >> 18);
-        *out++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+        out += Utf8Decode::Encode(cp, out);
       }
     }
     return out;

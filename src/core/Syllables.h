@@ -9,6 +9,7 @@
 
 #include "Pinyin.h"
 #include "SyllableList.h"
+#include "Utf8Decode.h"
 
 namespace TolviaPinyin::Syllables {
 
@@ -41,18 +42,7 @@ struct Text {
   constexpr void Add(std::string_view s) {
     for (char c : s) Add(c);
   }
-  constexpr void AddCodePoint(char32_t cp) {
-    if (cp < 0x80) {
-      Add(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      Add(static_cast<char>(0xC0 | cp >> 6));
-      Add(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      Add(static_cast<char>(0xE0 | cp >> 12));
-      Add(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-      Add(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
+  constexpr void AddCodePoint(char32_t cp) { length += static_cast<unsigned char>(Utf8Decode::Encode(cp, bytes + length)); }
 };
 
 namespace Detail {

@@ -53,7 +53,7 @@ inline Decoded Next(const unsigned char* s, std::size_t size, std::size_t i) {
 }
 
 // Writes the UTF-8 form of a code point below 0x110000 to out; returns its length.
-inline std::size_t Encode(char32_t cp, char* out) {
+constexpr std::size_t Encode(char32_t cp, char* out) {
   if (cp < 0x80) {
     out[0] = static_cast<char>(cp);
     return 1;
