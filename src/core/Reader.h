@@ -67,11 +67,14 @@ struct RunRead {
   std::uint64_t offset;
   bool gbk;
 
+  // The bytes a Chinese character takes in the text.
+  static std::uint32_t BytesOf(char32_t character, bool gbk) { return gbk ? 2 : character >= 0x10000 ? 4 : 3; }
+
   template <class OnToken>
   void ForEachToken(OnToken on_token) const {
     std::uint64_t at = offset;
     for (std::size_t k = 0; k < count; ++k) {
-      const std::uint32_t length = gbk ? 2 : characters[k] >= 0x10000 ? 4 : 3;
+      const std::uint32_t length = BytesOf(characters[k], gbk);
       on_token(Token{at, length, TokenKind::Hanzi, word_starts[k], syllables[k], characters[k], NoGbkCode});
       at += length;
     }
@@ -259,7 +262,7 @@ class Reader {
     sink_.TakeRun(RunRead{syllables.data(), word_starts.data(), run_cps_.data(), done, run_start_, gbk_});
     if (done < run_length) {  // the rest of the run starts after the characters read
       std::uint64_t length = 0;
-      for (std::size_t k = 0; k < done; ++k) length += gbk_ ? 2 : run_cps_[k] >= 0x10000 ? 4 : 3;
+      for (std::size_t k = 0; k < done; ++k) length += RunRead::BytesOf(run_cps_[k], gbk_);
       run_start_ += length;
     }
     std::copy(run_chars_.begin() + static_cast<std::ptrdiff_t>(done), run_chars_.begin() + static_cast<std::ptrdiff_t>(run_length),
